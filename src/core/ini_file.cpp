@@ -1,0 +1,218 @@
+#include "core/ini_file.h"
+
+#include "platform/codepage.h"
+
+namespace tomarigi {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kNewLine = "\r\n";
+// GetPrivateProfileString is given a 128-byte buffer: 127 bytes and a NUL.
+constexpr size_t kMaxValueBytes = 127;
+// GetPrivateProfileInt reads the value through a 30-character buffer.
+constexpr size_t kMaxIntegerChars = 29;
+
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' ||
+         c == 0x1A;
+}
+
+std::u16string_view Trim(std::u16string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Simple lower-case mapping of the letters code page 932 can hold: ASCII,
+// Greek, Cyrillic, Roman numerals and the full-width Latin letters.
+char16_t FoldCase(char16_t c) {
+  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
+  if (c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) return static_cast<char16_t>(c + 0x20);
+  if (c >= 0x0410 && c <= 0x042F) return static_cast<char16_t>(c + 0x20);
+  if (c >= 0x0400 && c <= 0x040F) return static_cast<char16_t>(c + 0x50);
+  if (c >= 0x2160 && c <= 0x216F) return static_cast<char16_t>(c + 0x10);
+  if (c >= 0xFF21 && c <= 0xFF3A) return static_cast<char16_t>(c + 0x20);
+  return c;
+}
+
+bool NamesEqual(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+// One pair of matching quotes around the value is not part of it.
+std::u16string_view StripQuotes(std::u16string_view value) {
+  if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+std::u16string CutToProfileLength(std::u16string_view value) {
+  const std::string bytes = cp932::FromUtf16(value);
+  if (bytes.size() <= kMaxValueBytes) return std::u16string(value);
+  return cp932::ToUtf16(cp932::CutWithoutSplitting(bytes, kMaxValueBytes));
+}
+
+}  // namespace
+
+IniFile IniFile::Parse(std::string_view bytes) {
+  IniFile file;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", pos);
+    std::string lineEnd;
+    size_t next;
+    if (end == std::string_view::npos) {
+      end = bytes.size();
+      next = end;
+    } else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') {
+      lineEnd = "\r\n";
+      next = end + 2;
+    } else {
+      lineEnd.assign(1, bytes[end]);
+      next = end + 1;
+    }
+    file.lines_.push_back(ParseLine(std::string(bytes.substr(pos, end - pos)), lineEnd));
+    pos = next;
+  }
+  return file;
+}
+
+IniFile::Line IniFile::ParseLine(std::string bytes, std::string end) {
+  Line line;
+  line.bytes = std::move(bytes);
+  line.end = std::move(end);
+  std::string_view content = line.bytes;
+  // A byte-order mark left by an editor is not part of the first line's text.
+  if (content.substr(0, kUtf8Bom.size()) == kUtf8Bom) content.remove_prefix(kUtf8Bom.size());
+  const std::u16string text = cp932::ToUtf16(content);
+  const std::u16string_view trimmed = Trim(text);
+  if (trimmed.empty()) return line;
+
+  if (trimmed.front() == u'[') {
+    const size_t close = trimmed.find(u']');
+    if (close != std::u16string_view::npos) {
+      line.kind = Kind::kSection;
+      line.name = std::u16string(trimmed.substr(1, close - 1));
+      return line;
+    }
+  }
+  line.kind = Kind::kKey;
+  const size_t equals = trimmed.find(u'=');
+  if (equals == std::u16string_view::npos) {
+    line.name = std::u16string(trimmed);
+  } else {
+    line.name = std::u16string(Trim(trimmed.substr(0, equals)));
+    line.value = std::u16string(Trim(trimmed.substr(equals + 1)));
+  }
+  return line;
+}
+
+std::optional<IniFile::Span> IniFile::FindSection(std::u16string_view section) const {
+  section = Trim(section);
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind != Kind::kSection || !NamesEqual(lines_[i].name, section)) continue;
+    size_t end = i + 1;
+    while (end < lines_.size() && lines_[end].kind != Kind::kSection) ++end;
+    return Span{i, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> IniFile::FindKey(const Span& span, std::u16string_view key) const {
+  key = Trim(key);
+  for (size_t i = span.header + 1; i < span.end; ++i) {
+    if (lines_[i].kind == Kind::kKey && NamesEqual(lines_[i].name, key)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::u16string> IniFile::Value(std::u16string_view section,
+                                             std::u16string_view key) const {
+  const auto span = FindSection(section);
+  if (!span) return std::nullopt;
+  const auto index = FindKey(*span, key);
+  if (!index) return std::nullopt;
+  return lines_[*index].value;
+}
+
+IniFile::Line IniFile::MakeKeyLine(std::u16string_view name, std::u16string_view value) {
+  // A line break inside a value would split the line and corrupt the file.
+  std::u16string text(name);
+  text += u'=';
+  for (const char16_t c : value) {
+    if (c != u'\r' && c != u'\n') text += c;
+  }
+  return ParseLine(cp932::FromUtf16(text), std::string(kNewLine));
+}
+
+void IniFile::SetValue(std::u16string_view section, std::u16string_view key,
+                       std::u16string_view value) {
+  section = Trim(section);
+  key = Trim(key);
+  if (const auto span = FindSection(section)) {
+    if (const auto index = FindKey(*span, key)) {
+      Line replacement = MakeKeyLine(lines_[*index].name, value);
+      replacement.end = lines_[*index].end;
+      lines_[*index] = std::move(replacement);
+      return;
+    }
+    // New keys go after the section's last non-blank line.
+    size_t insertAt = span->end;
+    while (insertAt > span->header + 1 && lines_[insertAt - 1].kind == Kind::kBlank) --insertAt;
+    if (lines_[insertAt - 1].end.empty()) lines_[insertAt - 1].end = kNewLine;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), MakeKeyLine(key, value));
+    return;
+  }
+  if (!lines_.empty()) {
+    if (lines_.back().end.empty()) lines_.back().end = kNewLine;
+    if (lines_.back().kind != Kind::kBlank) lines_.push_back(ParseLine({}, std::string(kNewLine)));
+  }
+  std::u16string header = u"[";
+  header += section;
+  header += u"]";
+  lines_.push_back(ParseLine(cp932::FromUtf16(header), std::string(kNewLine)));
+  lines_.push_back(MakeKeyLine(key, value));
+}
+
+std::string IniFile::Serialize() const {
+  std::string out;
+  for (const Line& line : lines_) {
+    out += line.bytes;
+    out += line.end;
+  }
+  return out;
+}
+
+std::u16string ReadProfileString(const IniFile& file, std::u16string_view section,
+                                 std::u16string_view key, std::u16string_view defaultValue) {
+  const auto value = file.Value(section, key);
+  return CutToProfileLength(value ? StripQuotes(*value) : defaultValue);
+}
+
+std::int32_t ReadProfileInt(const IniFile& file, std::u16string_view section,
+                            std::u16string_view key, std::int32_t defaultValue) {
+  const auto value = file.Value(section, key);
+  if (!value) return defaultValue;
+  std::u16string_view text = StripQuotes(*value);
+  if (text.size() > kMaxIntegerChars) text = text.substr(0, kMaxIntegerChars);
+  if (text.empty()) return defaultValue;
+
+  size_t i = 0;
+  while (i < text.size() && text[i] <= u' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  std::uint32_t total = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    total = total * 10u + static_cast<std::uint32_t>(text[i] - u'0');
+  }
+  if (negative) total = 0u - total;
+  return static_cast<std::int32_t>(total);
+}
+
+}  // namespace tomarigi

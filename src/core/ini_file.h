@@ -1,0 +1,72 @@
+// An INI file held in memory, read and written with the rules of the
+// Windows private-profile functions the settings file has always been used
+// with:
+//  - section and key names match without regard to letter case, after the
+//    blanks around them are removed; the first matching section and, in
+//    it, the first matching key win;
+//  - a key line without "=" has no value (it reads as missing);
+//  - values are read with the blanks around them removed;
+//  - writing replaces a key's line where it stands and adds missing keys at
+//    the end of their section and missing sections at the end of the file;
+//    every other line keeps its exact bytes.
+// The file's bytes are code page 932; names and values are UTF-16.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tomarigi {
+
+class IniFile {
+ public:
+  IniFile() = default;
+  static IniFile Parse(std::string_view bytes);
+
+  // The value of `key` in `section`, blanks removed, or nothing when the
+  // section, the key or the key's "=" is missing.
+  std::optional<std::u16string> Value(std::u16string_view section,
+                                      std::u16string_view key) const;
+  void SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+
+  std::string Serialize() const;
+
+ private:
+  enum class Kind { kBlank, kSection, kKey };
+  struct Line {
+    std::string bytes;  // without the line end
+    std::string end;    // "\r\n", "\n", "\r" or "" for a last line without one
+    Kind kind = Kind::kBlank;
+    std::u16string name;                  // section or key name
+    std::optional<std::u16string> value;  // key lines with "=" only
+  };
+  struct Span {
+    size_t header;  // index of the section line
+    size_t end;     // one past the section's last line
+  };
+
+  static Line ParseLine(std::string bytes, std::string end);
+  static Line MakeKeyLine(std::u16string_view name, std::u16string_view value);
+  std::optional<Span> FindSection(std::u16string_view section) const;
+  std::optional<size_t> FindKey(const Span& span, std::u16string_view key) const;
+
+  std::vector<Line> lines_;
+};
+
+// GetPrivateProfileString's reading of a value: the default when the key
+// is missing; one pair of matching quotes (" or ') around the value removed;
+// the result cut to at most 127 bytes of code page 932 without splitting a
+// double-byte character. The default is cut the same way.
+std::u16string ReadProfileString(const IniFile& file, std::u16string_view section,
+                                 std::u16string_view key, std::u16string_view defaultValue);
+
+// GetPrivateProfileInt's reading: the default when the key is missing or
+// its value is empty; otherwise the decimal integer at the start of the
+// value (after quotes and leading blanks, optionally signed), 0 when the
+// value starts with anything else. Overflow wraps as a 32-bit value does.
+std::int32_t ReadProfileInt(const IniFile& file, std::u16string_view section,
+                            std::u16string_view key, std::int32_t defaultValue);
+
+}  // namespace tomarigi

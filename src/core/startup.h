@@ -1,0 +1,20 @@
+// Program start-up before any window exists.
+#pragma once
+
+#include <string>
+
+namespace tomarigi {
+
+struct AppState;
+class Platform;
+
+inline constexpr std::u16string_view kImageLibraryName = u"TransG32.dll";
+
+// Resets the own-window registry, finds the executable's folder (AppPath),
+// looks for the image writer library beside it and loads the settings.
+void InitializeApp(AppState& app, Platform& platform);
+
+// A folder path with exactly one trailing backslash.
+std::u16string WithTrailingBackslash(std::u16string folder);
+
+}  // namespace tomarigi

@@ -1,0 +1,96 @@
+// An in-memory desktop for tests and benchmarks: top-level windows with
+// titles, rectangles and extended styles, a foreground window, a display,
+// and a small file system. It records the calls the logic makes so tests
+// can count them and inspect their arguments.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tomarigi::fake {
+
+struct FakeWindow {
+  std::u16string title;
+  Rect rect;
+  std::int32_t exStyle = 0;
+  bool visible = true;
+};
+
+struct SetWindowPosCall {
+  WindowHandle window;
+  WindowHandle insertAfter;
+  int x, y, cx, cy;
+  std::uint32_t flags;
+  friend bool operator==(const SetWindowPosCall&, const SetWindowPosCall&) = default;
+};
+
+// File attributes the way the file system reports them.
+enum FileAttribute : std::uint32_t {
+  kNormal = 0,
+  kHidden = 0x2,
+  kSystem = 0x4,
+  kDirectory = 0x10,
+};
+
+class FakeDesktop : public Platform {
+ public:
+  FakeDesktop();
+
+  // --- Setting the scene ----------------------------------------------------
+  WindowHandle AddWindow(std::u16string title, Rect rect, std::int32_t exStyle = 0);
+  void CloseWindow(WindowHandle window);
+  void SetForeground(WindowHandle window) { foreground_ = window; }
+  FakeWindow* Find(WindowHandle window);
+  const FakeWindow& Window(WindowHandle window) const { return windows_.at(window); }
+  void SetDisplay(DisplayMetrics metrics) { display_ = metrics; }
+
+  void SetExecutableFolder(std::u16string folder) { exeFolder_ = std::move(folder); }
+  void PutFile(const std::u16string& path, std::string bytes, std::uint32_t attributes = kNormal);
+  void PutDirectory(const std::u16string& path) { PutFile(path, {}, kDirectory); }
+  std::optional<std::string> FileBytes(const std::u16string& path) const;
+  // Makes reading or replacing `path` fail as a locked file or a full disk would.
+  void FailReadsOf(const std::u16string& path) { failingReads_.push_back(path); }
+  void FailWritesOf(const std::u16string& path) { failingWrites_.push_back(path); }
+
+  // --- What the logic did ---------------------------------------------------
+  std::vector<SetWindowPosCall> setWindowPosCalls;
+  int fileWrites = 0;
+  // Every platform call, for counting the cost of a timer tick.
+  int callCount = 0;
+
+  // --- Platform ---------------------------------------------------------------
+  std::u16string ExecutableFolder() override;
+  bool IsNormalFile(std::u16string_view path) override;
+  FileContents ReadWholeFile(std::u16string_view path) override;
+  bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
+  WindowHandle GetForegroundWindow() override;
+  bool IsWindow(WindowHandle window) override;
+  std::int32_t GetWindowLong(WindowHandle window, int index) override;
+  Rect GetWindowRect(WindowHandle window) override;
+  void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                    std::uint32_t flags) override;
+  DisplayMetrics Display() override;
+
+ private:
+  struct File {
+    std::string bytes;
+    std::uint32_t attributes;
+  };
+  bool Fails(const std::vector<std::u16string>& list, std::u16string_view path) const;
+
+  std::map<WindowHandle, FakeWindow> windows_;
+  WindowHandle nextHandle_ = 0x10010;
+  WindowHandle foreground_ = 0;
+  DisplayMetrics display_{1280 * 15, 1024 * 15, 15, 15};
+  std::u16string exeFolder_ = u"C:\\Tools\\Tomarigi";
+  std::map<std::u16string, File> files_;
+  std::vector<std::u16string> failingReads_;
+  std::vector<std::u16string> failingWrites_;
+};
+
+}  // namespace tomarigi::fake

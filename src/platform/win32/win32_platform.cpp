@@ -1,0 +1,121 @@
+#include "platform/win32/win32_platform.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/handles.h"
+#include "platform/win32/windows_api.h"
+
+namespace tomarigi::win32 {
+
+std::int32_t TwipsPerPixel(int dpi) {
+  if (dpi <= 0) return 15;
+  return (1440 + dpi / 2) / dpi;
+}
+
+std::u16string Win32Platform::ExecutableFolder() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  DWORD length = 0;
+  for (;;) {
+    length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length < buffer.size() || buffer.size() >= 32768) break;
+    buffer.resize(buffer.size() * 2);
+  }
+  std::u16string path = FromWide(buffer.data(), length);
+  const size_t slash = path.find_last_of(u"\\/");
+  if (slash == std::u16string::npos) return {};
+  std::u16string folder = path.substr(0, slash);
+  // A drive root keeps its backslash: "C:\", never "C:".
+  if (folder.size() == 2 && folder[1] == u':') folder += u'\\';
+  return folder;
+}
+
+bool Win32Platform::IsNormalFile(std::u16string_view path) {
+  const DWORD attributes = GetFileAttributesW(Wide(std::u16string(path)));
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                        FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+FileContents Win32Platform::ReadWholeFile(std::u16string_view path) {
+  FileHandle file(CreateFileW(Wide(std::u16string(path)), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    const DWORD error = GetLastError();
+    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return {missing ? FileReadStatus::kNotFound : FileReadStatus::kError, {}};
+  }
+  FileContents contents{FileReadStatus::kOk, {}};
+  char buffer[16384];
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) {
+      return {FileReadStatus::kError, {}};
+    }
+    if (read == 0) break;
+    contents.bytes.append(buffer, read);
+  }
+  return contents;
+}
+
+bool Win32Platform::ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
+  const std::u16string target(path);
+  const std::u16string temporary = target + u".new~";
+  {
+    FileHandle file(CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return false;
+    bool ok = true;
+    size_t written = 0;
+    while (ok && written < bytes.size()) {
+      DWORD chunk = 0;
+      const DWORD toWrite = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1u << 20));
+      ok = WriteFile(file.Get(), bytes.data() + written, toWrite, &chunk, nullptr) && chunk > 0;
+      written += chunk;
+    }
+    ok = ok && FlushFileBuffers(file.Get());
+    if (!file.Close() || !ok) {
+      DeleteFileW(Wide(temporary));
+      return false;
+    }
+  }
+  // ReplaceFile keeps the old file's attributes and security; a missing file
+  // is simply moved into place.
+  const bool exists = GetFileAttributesW(Wide(target)) != INVALID_FILE_ATTRIBUTES;
+  const bool replaced =
+      exists ? ReplaceFileW(Wide(target), Wide(temporary), nullptr,
+                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+             : MoveFileExW(Wide(temporary), Wide(target), MOVEFILE_WRITE_THROUGH) != 0;
+  if (!replaced) DeleteFileW(Wide(temporary));
+  return replaced;
+}
+
+WindowHandle Win32Platform::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
+
+bool Win32Platform::IsWindow(WindowHandle window) { return ::IsWindow(ToHwnd(window)) != 0; }
+
+std::int32_t Win32Platform::GetWindowLong(WindowHandle window, int index) {
+  return static_cast<std::int32_t>(GetWindowLongPtrW(ToHwnd(window), index));
+}
+
+Rect Win32Platform::GetWindowRect(WindowHandle window) {
+  RECT rect{};
+  if (!::GetWindowRect(ToHwnd(window), &rect)) return {};
+  return Rect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void Win32Platform::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y,
+                                 int cx, int cy, std::uint32_t flags) {
+  ::SetWindowPos(ToHwnd(window), ToHwnd(insertAfter), x, y, cx, cy, flags);
+}
+
+DisplayMetrics Win32Platform::Display() {
+  WindowDc screen(nullptr);
+  const std::int32_t tppX = TwipsPerPixel(GetDeviceCaps(screen.Get(), LOGPIXELSX));
+  const std::int32_t tppY = TwipsPerPixel(GetDeviceCaps(screen.Get(), LOGPIXELSY));
+  return DisplayMetrics{GetSystemMetrics(SM_CXSCREEN) * tppX, GetSystemMetrics(SM_CYSCREEN) * tppY,
+                        tppX, tppY};
+}
+
+}  // namespace tomarigi::win32

@@ -1,0 +1,26 @@
+// The platform interface over the real Win32 API.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace tomarigi::win32 {
+
+class Win32Platform : public Platform {
+ public:
+  std::u16string ExecutableFolder() override;
+  bool IsNormalFile(std::u16string_view path) override;
+  FileContents ReadWholeFile(std::u16string_view path) override;
+  bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
+  WindowHandle GetForegroundWindow() override;
+  bool IsWindow(WindowHandle window) override;
+  std::int32_t GetWindowLong(WindowHandle window, int index) override;
+  Rect GetWindowRect(WindowHandle window) override;
+  void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                    std::uint32_t flags) override;
+  DisplayMetrics Display() override;
+};
+
+// Twips per pixel at a given dots-per-inch (15 at 96 dpi).
+std::int32_t TwipsPerPixel(int dpi);
+
+}  // namespace tomarigi::win32

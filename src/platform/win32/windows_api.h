@@ -1,0 +1,35 @@
+// <windows.h> for the Win32 side of the program. Some Win32 functions are
+// macros that would rename methods of the platform interface, so they are
+// undefined here and the wide ("W") functions are called by name.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#undef GetWindowLong
+#undef GetWindowText
+#undef SetWindowText
+
+#include <string>
+#include <string_view>
+
+namespace tomarigi::win32 {
+
+// Text is UTF-16 in memory on every build; on Windows wchar_t is UTF-16 too.
+inline const wchar_t* Wide(const std::u16string& text) {
+  return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+inline std::u16string FromWide(const wchar_t* text, size_t length) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text), length);
+}
+inline std::u16string FromWide(const wchar_t* text) { return FromWide(text, wcslen(text)); }
+
+inline HWND ToHwnd(std::uintptr_t handle) { return reinterpret_cast<HWND>(handle); }
+inline std::uintptr_t FromHwnd(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
+
+}  // namespace tomarigi::win32

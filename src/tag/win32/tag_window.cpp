@@ -1,0 +1,167 @@
+#include "tag/win32/tag_window.h"
+
+#include <commctrl.h>
+
+#include "platform/win32/fonts.h"
+#include "platform/win32/win32_platform.h"
+#include "resources/tag_window.h"
+
+namespace tomarigi::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"TomarigiTag";
+constexpr UINT_PTR kTimerId = 1;
+constexpr DWORD kStyle = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
+// Long titles wrap in the tooltip instead of making it screen-wide.
+constexpr int kTooltipMaxWidthPixels = 480;
+
+}  // namespace
+
+TagWindow::TagWindow(AppState& app, Platform& platform) : form_(app, platform, *this) {}
+
+TagWindow::~TagWindow() {
+  if (hwnd_) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+}
+
+bool TagWindow::Create(HINSTANCE instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &TagWindow::WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExW(&windowClass);
+
+  {
+    WindowDc screen(nullptr);
+    tppX_ = TwipsPerPixel(GetDeviceCaps(screen.Get(), LOGPIXELSX));
+    tppY_ = TwipsPerPixel(GetDeviceCaps(screen.Get(), LOGPIXELSY));
+    font_.Reset(CreateFontFromSpec(res::kTagLabelFont, GetDeviceCaps(screen.Get(), LOGPIXELSY)));
+  }
+  RECT outer{0, 0, TwipsToPixelsX(res::kTagClientWidthTwips),
+             TwipsToPixelsY(res::kTagClientHeightTwips)};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+
+  hwnd_ = CreateWindowExW(kExStyle, kClassName, L"", kStyle, x, y, width, height, nullptr, nullptr,
+                          instance, this);
+  if (!hwnd_) return false;
+  CreateTooltip();
+  form_.Form_Load();
+  ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+  UpdateWindow(hwnd_);
+  return true;
+}
+
+void TagWindow::CreateTooltip() {
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, nullptr, nullptr);
+  if (!tooltip_) return;
+  tooltipText_ = std::u16string(res::kTooltipNoTargetAtStart);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  tool.lpszText = const_cast<wchar_t*>(Wide(tooltipText_));
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, kTooltipMaxWidthPixels);
+}
+
+SizeTwips TagWindow::ClientSize() const {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  return SizeTwips{client.right * tppX_, client.bottom * tppY_};
+}
+
+void TagWindow::SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                               std::int32_t height) {
+  label_ = RECT{TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(left + width),
+                TwipsToPixelsY(top + height)};
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void TagWindow::SetTooltipText(std::u16string_view text) {
+  tooltipText_ = std::u16string(text);
+  if (!tooltip_) return;
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  tool.lpszText = const_cast<wchar_t*>(Wide(tooltipText_));
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TagWindow::SetTimerInterval(std::int32_t milliseconds) {
+  SetTimer(hwnd_, kTimerId, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void TagWindow::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd_, &paint);
+  const HGDIOBJ oldFont = SelectObject(dc, font_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  RECT bounds = label_;
+  const std::wstring caption(res::kTagLabelCaption.begin(), res::kTagLabelCaption.end());
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &bounds,
+            DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, oldFont);
+  EndPaint(hwnd_, &paint);
+}
+
+LRESULT CALLBACK TagWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<TagWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TagWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT TagWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_TIMER:
+      if (wParam == kTimerId) form_.Timer1_Timer();
+      return 0;
+    case WM_CLOSE:
+      form_.Form_QueryUnload();
+      DestroyWindow(hwnd_);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      // The session ends without a WM_CLOSE: put the other windows right now.
+      if (wParam) form_.Form_QueryUnload();
+      return 0;
+    case WM_DESTROY:
+      KillTimer(hwnd_, kTimerId);
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      tooltip_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace tomarigi::win32

@@ -1,0 +1,53 @@
+// The tag window on screen: a small captionless, thin-framed popup with no
+// taskbar button, whose whole client area is the label Label1 with a
+// tooltip. Its messages are handed to Form1, which holds the behaviour.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/win32/handles.h"
+#include "platform/win32/windows_api.h"
+#include "tag/form1.h"
+#include "tag/tag_view.h"
+
+namespace tomarigi::win32 {
+
+class TagWindow : public TagView {
+ public:
+  TagWindow(AppState& app, Platform& platform);
+  ~TagWindow() override;
+  TagWindow(const TagWindow&) = delete;
+  TagWindow& operator=(const TagWindow&) = delete;
+
+  // Creates the window, runs Form1's load and shows the tag without
+  // activating it. Returns false when the window could not be created.
+  bool Create(HINSTANCE instance);
+
+  // TagView
+  WindowHandle Handle() const override { return FromHwnd(hwnd_); }
+  SizeTwips ClientSize() const override;
+  void SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                      std::int32_t height) override;
+  void SetTooltipText(std::u16string_view text) override;
+  void SetTimerInterval(std::int32_t milliseconds) override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint();
+  void CreateTooltip();
+  int TwipsToPixelsX(std::int32_t twips) const { return (twips + tppX_ / 2) / tppX_; }
+  int TwipsToPixelsY(std::int32_t twips) const { return (twips + tppY_ / 2) / tppY_; }
+
+  Form1 form_;
+  HWND hwnd_ = nullptr;
+  HWND tooltip_ = nullptr;
+  GdiObject<HFONT> font_;
+  RECT label_{};
+  std::u16string tooltipText_;
+  std::int32_t tppX_ = 15;
+  std::int32_t tppY_ = 15;
+};
+
+}  // namespace tomarigi::win32

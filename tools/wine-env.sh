@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs a command inside a private Wine session: its own Wine prefix (made once,
+# then reused), a Japanese locale (code page 932) and its own Xvfb display.
+#
+#   tools/wine-env.sh <command> [args...]
+#
+# The command sees WINEPREFIX, DISPLAY, LOCPATH, LANG and WINEDEBUG set, and
+# TOMARIGI_WINE_SESSION=1. The display and the prefix's wineserver are stopped
+# afterwards. Sessions on the same prefix are serialised with a lock, so two
+# test runs never share a wineserver on different displays.
+set -euo pipefail
+
+cache_dir="${TOMARIGI_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tomarigi}"
+prefix="${TOMARIGI_WINEPREFIX:-$cache_dir/wineprefix}"
+locale_dir="$cache_dir/locale"
+# Bump when the prefix set-up below changes, so old prefixes are rebuilt.
+prefix_version=3
+
+mkdir -p "$cache_dir"
+exec 9>"$cache_dir/wine-session.lock"
+flock 9
+
+export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export TOMARIGI_WINE_SESSION=1
+
+if [ ! -d "$locale_dir/ja_JP.UTF-8" ]; then
+  mkdir -p "$locale_dir"
+  localedef -i ja_JP -f UTF-8 "$locale_dir/ja_JP.UTF-8" >/dev/null 2>&1 || true
+  [ -d "$locale_dir/ja_JP.UTF-8" ] || { echo "wine-env: localedef ja_JP.UTF-8 failed" >&2; exit 1; }
+fi
+# Wine takes each process's ANSI code page from its Unix locale: ja_JP gives 932.
+export LOCPATH="$locale_dir" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+
+xvfb_pid=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" >/dev/null 2>&1 || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -f "${fifo:-}"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Xvfb picks a free display number itself and writes it to the pipe.
+fifo=$(mktemp -u "${TMPDIR:-/tmp}/tomarigi-xvfb.XXXXXX")
+mkfifo "$fifo"
+Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 8>"$fifo" &
+xvfb_pid=$!
+display_number=""
+read -r -t 20 display_number <"$fifo" || true
+[ -n "$display_number" ] || { echo "wine-env: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display_number"
+
+if [ "$(cat "$prefix/.tomarigi-ready" 2>/dev/null)" != "$prefix_version" ]; then
+  echo "wine-env: preparing the Wine prefix in $prefix (once)" >&2
+  rm -rf "$prefix"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  cp /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+  reg() { wine reg add "$@" /f >/dev/null 2>&1; }
+  subst='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+  reg "$subst" /v 'ＭＳ Ｐゴシック' /d IPAPGothic
+  reg "$subst" /v 'MS PGothic' /d IPAPGothic
+  reg "$subst" /v 'MS UI Gothic' /d IPAPGothic
+  reg "$subst" /v 'ＭＳ ゴシック' /d IPAGothic
+  reg "$subst" /v 'MS Gothic' /d IPAGothic
+  reg "$subst" /v 'ＭＳ 明朝' /d IPAMincho
+  reg "$subst" /v 'MS Mincho' /d IPAMincho
+  reg 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
+  reg 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N
+  wineserver -w
+  echo "$prefix_version" >"$prefix/.tomarigi-ready"
+fi
+
+set +e
+"$@"
+status=$?
+set -e
+exit "$status"
