@@ -23,16 +23,10 @@ std::u16string_view Trim(std::u16string_view text) {
   return text;
 }
 
-// Simple lower-case mapping of the letters code page 932 can hold: ASCII,
-// Greek, Cyrillic, Roman numerals and the full-width Latin letters.
+// Names ignore the case of ASCII letters only; full-width, Greek and
+// Cyrillic letters must match exactly, as with the system's functions.
 char16_t FoldCase(char16_t c) {
-  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
-  if (c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) return static_cast<char16_t>(c + 0x20);
-  if (c >= 0x0410 && c <= 0x042F) return static_cast<char16_t>(c + 0x20);
-  if (c >= 0x0400 && c <= 0x040F) return static_cast<char16_t>(c + 0x50);
-  if (c >= 0x2160 && c <= 0x216F) return static_cast<char16_t>(c + 0x10);
-  if (c >= 0xFF21 && c <= 0xFF3A) return static_cast<char16_t>(c + 0x20);
-  return c;
+  return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
 }
 
 bool NamesEqual(std::u16string_view a, std::u16string_view b) {
@@ -98,7 +92,7 @@ IniFile::Line IniFile::ParseLine(std::string bytes, std::string end) {
     const size_t close = trimmed.find(u']');
     if (close != std::u16string_view::npos) {
       line.kind = Kind::kSection;
-      line.name = std::u16string(trimmed.substr(1, close - 1));
+      line.name = std::u16string(Trim(trimmed.substr(1, close - 1)));
       return line;
     }
   }

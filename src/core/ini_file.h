@@ -1,9 +1,10 @@
 // An INI file held in memory, read and written with the rules of the
 // Windows private-profile functions the settings file has always been used
 // with:
-//  - section and key names match without regard to letter case, after the
-//    blanks around them are removed; the first matching section and, in
-//    it, the first matching key win;
+//  - section and key names match without regard to the case of ASCII
+//    letters, after the blanks around them (also inside the brackets) are
+//    removed; the first matching section and, in it, the first matching
+//    key win;
 //  - a key line without "=" has no value (it reads as missing);
 //  - values are read with the blanks around them removed;
 //  - writing replaces a key's line where it stands and adds missing keys at

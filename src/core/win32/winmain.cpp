@@ -1,5 +1,4 @@
 // The program's entry procedure: start-up, the tag window, the message loop.
-#include <commctrl.h>
 
 #include "core/app_state.h"
 #include "core/startup.h"

@@ -1,6 +1,5 @@
 #include "tag/win32/tag_window.h"
 
-#include <commctrl.h>
 
 #include "platform/win32/fonts.h"
 #include "platform/win32/win32_platform.h"

@@ -1,0 +1,79 @@
+// A fresh folder under the temporary directory, removed with its files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/windows_api.h"
+
+namespace tomarigi::win32 {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    static int counter = 0;
+    path_ = FromWide(base) + u"tomarigi-test-" +
+            Digits(GetCurrentProcessId()) + u"-" + Digits(++counter);
+    CreateDirectoryW(Wide(path_), nullptr);
+  }
+  ~TempFolder() { RemoveTree(path_); }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::u16string& path() const { return path_; }
+
+  // Writes a file into the folder and returns its path.
+  std::u16string Put(const std::u16string& name, const std::string& bytes) {
+    const std::u16string file = path_ + u"\\" + name;
+    HANDLE handle = CreateFileW(Wide(file), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(handle);
+    return file;
+  }
+
+  std::vector<std::u16string> FileNames() const {
+    std::vector<std::u16string> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(Wide(path_ + u"\\*"), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::u16string name = FromWide(data.cFileName);
+      if (name != u"." && name != u"..") names.push_back(name);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+  }
+
+ private:
+  static std::u16string Digits(unsigned long value) {
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+  }
+  static void RemoveTree(const std::u16string& folder) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(Wide(folder + u"\\*"), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        const std::u16string name = FromWide(data.cFileName);
+        if (name == u"." || name == u"..") continue;
+        const std::u16string child = folder + u"\\" + name;
+        SetFileAttributesW(Wide(child), FILE_ATTRIBUTE_NORMAL);
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+          RemoveTree(child);
+        } else {
+          DeleteFileW(Wide(child));
+        }
+      } while (FindNextFileW(find, &data));
+      FindClose(find);
+    }
+    RemoveDirectoryW(Wide(folder));
+  }
+
+  std::u16string path_;
+};
+
+}  // namespace tomarigi::win32

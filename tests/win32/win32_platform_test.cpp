@@ -1,0 +1,106 @@
+// The Win32 platform layer against the real system (under Wine in CI).
+#include "platform/win32/win32_platform.h"
+
+#include <gtest/gtest.h>
+
+#include "core/startup.h"
+#include "platform/win32/windows_api.h"
+#include "win32/temp_folder.h"
+
+namespace tomarigi::win32 {
+namespace {
+
+TEST(Win32Platform, RunsWithCodePage932) {
+  // Without the Japanese locale every Shift-JIS text test would be meaningless.
+  EXPECT_EQ(GetACP(), 932u);
+}
+
+TEST(Win32Platform, ExecutableFolderIsWhereTheExeIsNotTheCurrentFolder) {
+  Win32Platform platform;
+  wchar_t exe[MAX_PATH];
+  GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  std::u16string expected = FromWide(exe);
+  expected.resize(expected.find_last_of(u'\\'));
+  wchar_t previous[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  TempFolder elsewhere;
+  SetCurrentDirectoryW(Wide(elsewhere.path()));
+  EXPECT_EQ(platform.ExecutableFolder(), expected);
+  SetCurrentDirectoryW(previous);
+}
+
+TEST(Win32Platform, OnlyNormalFilesCount) {
+  Win32Platform platform;
+  TempFolder folder;
+  const std::u16string normal = folder.Put(u"normal.dll", "MZ");
+  const std::u16string hidden = folder.Put(u"hidden.dll", "MZ");
+  SetFileAttributesW(Wide(hidden), FILE_ATTRIBUTE_HIDDEN);
+  const std::u16string system = folder.Put(u"system.dll", "MZ");
+  SetFileAttributesW(Wide(system), FILE_ATTRIBUTE_SYSTEM);
+  const std::u16string directory = folder.path() + u"\\TransG32.dll";
+  CreateDirectoryW(Wide(directory), nullptr);
+
+  EXPECT_TRUE(platform.IsNormalFile(normal));
+  EXPECT_FALSE(platform.IsNormalFile(hidden));
+  EXPECT_FALSE(platform.IsNormalFile(system));
+  EXPECT_FALSE(platform.IsNormalFile(directory));
+  EXPECT_FALSE(platform.IsNormalFile(folder.path() + u"\\missing.dll"));
+}
+
+TEST(Win32Platform, ReadsMissingAndExistingFiles) {
+  Win32Platform platform;
+  TempFolder folder;
+  EXPECT_EQ(platform.ReadWholeFile(folder.path() + u"\\none.ini").status, FileReadStatus::kNotFound);
+  EXPECT_EQ(platform.ReadWholeFile(folder.path() + u"\\no\\such\\dir.ini").status,
+            FileReadStatus::kNotFound);
+  const std::u16string path = folder.Put(u"Setting.ini", "[Main]\r\n");
+  const FileContents contents = platform.ReadWholeFile(path);
+  EXPECT_EQ(contents.status, FileReadStatus::kOk);
+  EXPECT_EQ(contents.bytes, "[Main]\r\n");
+  CreateDirectoryW(Wide(folder.path() + u"\\dir.ini"), nullptr);
+  EXPECT_EQ(platform.ReadWholeFile(folder.path() + u"\\dir.ini").status, FileReadStatus::kError);
+}
+
+TEST(Win32Platform, ReplacingCreatesOrReplacesAndLeavesNoTemporaryFile) {
+  Win32Platform platform;
+  TempFolder folder;
+  const std::u16string path = folder.path() + u"\\Setting.ini";
+  ASSERT_TRUE(platform.ReplaceFileContents(path, "first"));
+  EXPECT_EQ(platform.ReadWholeFile(path).bytes, "first");
+  ASSERT_TRUE(platform.ReplaceFileContents(path, "second"));
+  EXPECT_EQ(platform.ReadWholeFile(path).bytes, "second");
+  EXPECT_EQ(folder.FileNames(), std::vector<std::u16string>{u"Setting.ini"});
+}
+
+TEST(Win32Platform, AFailedReplaceLeavesTheOldFile) {
+  Win32Platform platform;
+  TempFolder folder;
+  const std::u16string path = folder.Put(u"Setting.ini", "old");
+  SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(platform.ReplaceFileContents(path, "new"));
+  EXPECT_EQ(platform.ReadWholeFile(path).bytes, "old");
+  EXPECT_EQ(folder.FileNames(), std::vector<std::u16string>{u"Setting.ini"});
+  SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
+
+  // A folder that does not exist: nothing can be written, nothing is left.
+  EXPECT_FALSE(platform.ReplaceFileContents(folder.path() + u"\\gone\\Setting.ini", "new"));
+}
+
+TEST(Win32Platform, DisplayMetricsComeInTwips) {
+  Win32Platform platform;
+  const DisplayMetrics display = platform.Display();
+  EXPECT_EQ(display.twipsPerPixelX, 15);  // 96 dpi
+  EXPECT_EQ(display.widthTwips, GetSystemMetrics(SM_CXSCREEN) * 15);
+  EXPECT_EQ(display.heightTwips, GetSystemMetrics(SM_CYSCREEN) * 15);
+}
+
+TEST(TwipsPerPixel, CommonDpiSettings) {
+  EXPECT_EQ(TwipsPerPixel(96), 15);
+  EXPECT_EQ(TwipsPerPixel(120), 12);
+  EXPECT_EQ(TwipsPerPixel(144), 10);
+  EXPECT_EQ(TwipsPerPixel(192), 8);  // 7.5 rounds up
+  EXPECT_EQ(TwipsPerPixel(0), 15);
+}
+
+}  // namespace
+}  // namespace tomarigi::win32
