@@ -6,7 +6,8 @@
 #
 # The command sees WINEPREFIX, DISPLAY, LOCPATH, LANG and WINEDEBUG set, and
 # TOMARIGI_WINE_SESSION=1. The display and the prefix's wineserver are stopped
-# afterwards. Sessions on the same prefix are serialised with a lock, so two
+# afterwards. With TOMARIGI_USE_DISPLAY=1 the caller's $DISPLAY is used
+# instead of a private one. Sessions on the same prefix are serialised with a lock, so two
 # test runs never share a wineserver on different displays.
 set -euo pipefail
 
@@ -30,7 +31,8 @@ if [ ! -d "$locale_dir/ja_JP.UTF-8" ]; then
   [ -d "$locale_dir/ja_JP.UTF-8" ] || { echo "wine-env: localedef ja_JP.UTF-8 failed" >&2; exit 1; }
 fi
 # Wine takes each process's ANSI code page from its Unix locale: ja_JP gives 932.
-export LOCPATH="$locale_dir" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+export LOCPATH="$locale_dir"
+{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8; } 2>/dev/null  # bash itself may not find it
 
 xvfb_pid=""
 cleanup() {
@@ -41,15 +43,17 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Xvfb picks a free display number itself and writes it to the pipe.
-fifo=$(mktemp -u "${TMPDIR:-/tmp}/tomarigi-xvfb.XXXXXX")
-mkfifo "$fifo"
-Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 8>"$fifo" &
-xvfb_pid=$!
-display_number=""
-read -r -t 20 display_number <"$fifo" || true
-[ -n "$display_number" ] || { echo "wine-env: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display_number"
+if [ "${TOMARIGI_USE_DISPLAY:-}" != 1 ]; then
+  # Xvfb picks a free display number itself and writes it to the pipe.
+  fifo=$(mktemp -u "${TMPDIR:-/tmp}/tomarigi-xvfb.XXXXXX")
+  mkfifo "$fifo"
+  Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 8>"$fifo" &
+  xvfb_pid=$!
+  display_number=""
+  read -r -t 20 display_number <"$fifo" || true
+  [ -n "$display_number" ] || { echo "wine-env: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$display_number"
+fi
 
 if [ "$(cat "$prefix/.tomarigi-ready" 2>/dev/null)" != "$prefix_version" ]; then
   echo "wine-env: preparing the Wine prefix in $prefix (once)" >&2

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/startup.h"
+#include "platform/win32/fonts.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
+#include "resources/tag_window.h"
 #include "win32/temp_folder.h"
 
 namespace tomarigi::win32 {
@@ -92,6 +95,22 @@ TEST(Win32Platform, DisplayMetricsComeInTwips) {
   EXPECT_EQ(display.twipsPerPixelX, 15);  // 96 dpi
   EXPECT_EQ(display.widthTwips, GetSystemMetrics(SM_CXSCREEN) * 15);
   EXPECT_EQ(display.heightTwips, GetSystemMetrics(SM_CYSCREEN) * 15);
+}
+
+TEST(Fonts, TheTagFontHasJapaneseGlyphs) {
+  // The label and tooltips are Japanese: the font the layouts name must
+  // resolve to one that can draw kana and kanji.
+  WindowDc screen(nullptr);
+  GdiObject<HFONT> font(CreateFontFromSpec(res::kTagLabelFont, 96));
+  ASSERT_NE(font.Get(), nullptr);
+  const HGDIOBJ old = SelectObject(screen.Get(), font.Get());
+  WORD glyphs[3] = {};
+  GetGlyphIndicesW(screen.Get(), L"\u3042\u73FE\u5728", 3, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen.Get(), &metrics);
+  SelectObject(screen.Get(), old);
+  for (const WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF);
+  EXPECT_EQ(metrics.tmCharSet, SHIFTJIS_CHARSET);
 }
 
 TEST(TwipsPerPixel, CommonDpiSettings) {

@@ -11,7 +11,9 @@ namespace {
 constexpr wchar_t kClassName[] = L"TomarigiTag";
 constexpr UINT_PTR kTimerId = 1;
 constexpr DWORD kStyle = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
-constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
+// Created in the topmost band already: under Wine, making the window topmost
+// before it is first shown (when the load handler runs) was seen not to stick.
+constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 // Long titles wrap in the tooltip instead of making it screen-wide.
 constexpr int kTooltipMaxWidthPixels = 480;
 
@@ -54,6 +56,12 @@ bool TagWindow::Create(HINSTANCE instance) {
   hwnd_ = CreateWindowExW(kExStyle, kClassName, L"", kStyle, x, y, width, height, nullptr, nullptr,
                           instance, this);
   if (!hwnd_) return false;
+  // Label1: a static control shows the caption; it is transparent to the
+  // mouse, so all mouse input reaches the tag window itself.
+  label_ = CreateWindowExW(0, WC_STATICW, Wide(std::u16string(res::kTagLabelCaption)),
+                           WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, hwnd_,
+                           nullptr, instance, nullptr);
+  SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   CreateTooltip();
   form_.Form_Load();
   ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
@@ -85,9 +93,10 @@ SizeTwips TagWindow::ClientSize() const {
 
 void TagWindow::SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                                std::int32_t height) {
-  label_ = RECT{TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(left + width),
-                TwipsToPixelsY(top + height)};
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  const int x = TwipsToPixelsX(left);
+  const int y = TwipsToPixelsY(top);
+  ::MoveWindow(label_, x, y, TwipsToPixelsX(left + width) - x, TwipsToPixelsY(top + height) - y,
+               TRUE);
 }
 
 void TagWindow::SetTooltipText(std::u16string_view text) {
@@ -105,20 +114,6 @@ void TagWindow::SetTimerInterval(std::int32_t milliseconds) {
   SetTimer(hwnd_, kTimerId, static_cast<UINT>(milliseconds), nullptr);
 }
 
-void TagWindow::Paint() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(hwnd_, &paint);
-  const HGDIOBJ oldFont = SelectObject(dc, font_.Get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  RECT bounds = label_;
-  const std::wstring caption(res::kTagLabelCaption.begin(), res::kTagLabelCaption.end());
-  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &bounds,
-            DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(dc, oldFont);
-  EndPaint(hwnd_, &paint);
-}
-
 LRESULT CALLBACK TagWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<TagWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -132,9 +127,6 @@ LRESULT CALLBACK TagWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, L
 
 LRESULT TagWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
     case WM_TIMER:
       if (wParam == kTimerId) form_.Timer1_Timer();
       return 0;
@@ -155,6 +147,7 @@ LRESULT TagWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
+      label_ = nullptr;
       tooltip_ = nullptr;
       break;
     default:

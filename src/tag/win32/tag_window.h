@@ -35,7 +35,6 @@ class TagWindow : public TagView {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void Paint();
   void CreateTooltip();
   int TwipsToPixelsX(std::int32_t twips) const { return (twips + tppX_ / 2) / tppX_; }
   int TwipsToPixelsY(std::int32_t twips) const { return (twips + tppY_ / 2) / tppY_; }
@@ -44,7 +43,7 @@ class TagWindow : public TagView {
   HWND hwnd_ = nullptr;
   HWND tooltip_ = nullptr;
   GdiObject<HFONT> font_;
-  RECT label_{};
+  HWND label_ = nullptr;
   std::u16string tooltipText_;
   std::int32_t tppX_ = 15;
   std::int32_t tppY_ = 15;

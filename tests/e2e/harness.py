@@ -1,0 +1,293 @@
+"""End-to-end harness: the real tomarigi.exe under Wine, on the private
+display and prefix that tools/wine-env.sh provides.
+
+The tests act as a user would (foreground changes, real mouse and keyboard
+input through xdotool) and look only at what a user or another program can
+see: window rectangles, styles, titles, files, screenshots. The Win32 side
+is the driver program (driver/e2e_driver.cpp), kept running for the whole
+session and spoken to over a pipe.
+
+Every wait is a condition polled with a timeout, never a bare sleep.
+"""
+
+from __future__ import annotations
+
+import os
+import queue
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+from dataclasses import dataclass
+from pathlib import Path
+from typing import Callable, Optional, TypeVar
+
+T = TypeVar("T")
+
+WS_BORDER = 0x00800000
+WS_DLGFRAME = 0x00400000
+WS_CAPTION = 0x00C00000
+WS_SYSMENU = 0x00080000
+WS_MINIMIZEBOX = 0x00020000
+WS_MAXIMIZEBOX = 0x00010000
+WS_EX_TOPMOST = 0x8
+WS_EX_TOOLWINDOW = 0x80
+WS_EX_APPWINDOW = 0x40000
+
+TAG_CLASS = "TomarigiTag"
+
+
+class Config:
+    exe: Path
+    driver: Path
+    artifacts: Path
+
+
+def unhex(text: str) -> str:
+    if text == "-":
+        return ""
+    return bytes.fromhex(text).decode("utf-16-le", errors="replace")
+
+
+def tohex(text: str) -> str:
+    return text.encode("utf-16-le").hex() or "-"
+
+
+@dataclass
+class Window:
+    hwnd: str
+    pid: int
+    cls: str
+    text: str
+    visible: bool
+    style: int
+    exstyle: int
+    left: int
+    top: int
+    right: int
+    bottom: int
+    client_width: int
+    client_height: int
+    owner: str
+
+    @staticmethod
+    def parse(record: str) -> "Window":
+        f = record.split(",")
+        return Window(f[0], int(f[1]), unhex(f[2]), unhex(f[3]), f[4] == "1", int(f[5], 16),
+                      int(f[6], 16), int(f[7]), int(f[8]), int(f[9]), int(f[10]), int(f[11]),
+                      int(f[12]), f[13])
+
+    @property
+    def width(self) -> int:
+        return self.right - self.left
+
+    @property
+    def height(self) -> int:
+        return self.bottom - self.top
+
+    @property
+    def centre(self) -> tuple[int, int]:
+        return (self.left + self.right) // 2, (self.top + self.bottom) // 2
+
+
+def wait_for(condition: Callable[[], Optional[T]], timeout: float = 10.0, what: str = "condition",
+             interval: float = 0.02) -> T:
+    """Polls `condition` until it returns something truthy; fails after `timeout`."""
+    deadline = time.monotonic() + timeout
+    last_error: Optional[Exception] = None
+    while True:
+        try:
+            value = condition()
+            if value:
+                return value
+        except DriverError as error:  # a window vanished between two calls
+            last_error = error
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}"
+                                 + (f" (last error: {last_error})" if last_error else ""))
+        time.sleep(interval)
+
+
+class DriverError(Exception):
+    pass
+
+
+class Driver:
+    """The Win32 driver program, one command per line."""
+
+    def __init__(self, exe: Path):
+        self._process = subprocess.Popen(["wine", str(exe)], stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self._lines: "queue.Queue[bytes]" = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self) -> None:
+        assert self._process.stdout
+        for line in self._process.stdout:
+            self._lines.put(line)
+
+    def call(self, *args: str, timeout: float = 15.0) -> str:
+        assert self._process.stdin
+        self._process.stdin.write((" ".join(args) + "\n").encode())
+        self._process.stdin.flush()
+        try:
+            answer = self._lines.get(timeout=timeout).decode().rstrip("\r\n")
+        except queue.Empty:
+            raise AssertionError(f"driver did not answer {args!r}")
+        if answer.startswith("ok"):
+            return answer[3:]
+        raise DriverError(f"{args!r}: {answer}")
+
+    def close(self) -> None:
+        try:
+            assert self._process.stdin
+            self._process.stdin.write(b"quit\n")
+            self._process.stdin.flush()
+            self._process.wait(timeout=10)
+        except Exception:
+            self._process.kill()
+
+    # --- Queries ---------------------------------------------------------------
+    def windows(self) -> list[Window]:
+        data = self.call("windows")
+        return [Window.parse(r) for r in data.split(";")] if data else []
+
+    def describe(self, hwnd: str) -> Window:
+        return Window.parse(self.call("describe", hwnd))
+
+    def children(self, hwnd: str) -> list[Window]:
+        data = self.call("children", hwnd)
+        return [Window.parse(r) for r in data.split(";")] if data else []
+
+    def exists(self, hwnd: str) -> bool:
+        try:
+            self.describe(hwnd)
+            return True
+        except DriverError:
+            return False
+
+    def foreground(self) -> str:
+        return self.call("foreground")
+
+    def set_foreground(self, hwnd: str) -> None:
+        self.call("setforeground", hwnd)
+
+    def set_title(self, hwnd: str, title: str) -> None:
+        self.call("settitle", hwnd, tohex(title))
+
+    def move(self, hwnd: str, x: int, y: int, width: int, height: int) -> None:
+        self.call("move", hwnd, str(x), str(y), str(width), str(height))
+
+    def close_window(self, hwnd: str) -> None:
+        self.call("close", hwnd)
+
+    def memory(self, hwnd: str) -> tuple[int, int]:
+        working, peak = self.call("memory", hwnd).split(",")
+        return int(working), int(peak)
+
+    def metrics(self) -> dict[str, int]:
+        width, height, dpi, acp = (int(v) for v in self.call("metrics").split(","))
+        return {"width": width, "height": height, "dpi": dpi, "acp": acp}
+
+    def find(self, cls: Optional[str] = None, visible: bool = True,
+             text: Optional[str] = None) -> list[Window]:
+        return [w for w in self.windows()
+                if (cls is None or w.cls == cls) and (not visible or w.visible)
+                and (text is None or w.text == text)]
+
+
+def xdotool(*args: str) -> str:
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def screenshot(path: Path) -> None:
+    path.parent.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["import", "-window", "root", str(path)], check=False,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+
+
+class Program:
+    """A Windows program started under Wine."""
+
+    def __init__(self, args: list[str], cwd: Path):
+        self.process = subprocess.Popen(["wine", *args], cwd=cwd, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+
+    def wait_exit(self, timeout: float) -> Optional[int]:
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def kill(self) -> None:
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=10)
+
+
+class E2ETestCase(unittest.TestCase):
+    """Base of the end-to-end tests: one driver for all, a fresh folder with
+    its own copy of tomarigi.exe per test, everything closed afterwards and a
+    screenshot kept when a test fails."""
+
+    driver: Driver
+
+    @classmethod
+    def setUpClass(cls) -> None:
+        cls.driver = Driver(Config.driver)
+
+    @classmethod
+    def tearDownClass(cls) -> None:
+        cls.driver.close()
+
+    def setUp(self) -> None:
+        self.work = Path(tempfile.mkdtemp(prefix="tomarigi-e2e-"))
+        self.app_folder = self.work / "app"
+        self.app_folder.mkdir()
+        self.elsewhere = self.work / "elsewhere"
+        self.elsewhere.mkdir()
+        self.programs: list[Program] = []
+
+    def tearDown(self) -> None:
+        if self._failed():
+            name = self.id().split(".")[-1]
+            screenshot(Config.artifacts / f"{name}.png")
+        for hwnd in [w.hwnd for w in self.driver.find(TAG_CLASS)]:
+            try:
+                self.driver.close_window(hwnd)
+            except DriverError:
+                pass
+        for program in self.programs:
+            if program.wait_exit(5) is None:
+                program.kill()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def _failed(self) -> bool:
+        result = self._outcome.result  # type: ignore[attr-defined]
+        return any(test is self for test, _ in result.errors + result.failures)
+
+    # --- Programs ---------------------------------------------------------------
+    def start_tag(self, setting_ini: Optional[bytes] = None) -> tuple[Program, Window, float]:
+        """Starts tomarigi.exe from a fresh folder (with `setting_ini` as its
+        Setting.ini) and waits for the tag window. Returns the program, the
+        window and the seconds from launch to the tag being visible."""
+        exe = self.app_folder / "tomarigi.exe"
+        shutil.copy(Config.exe, exe)
+        if setting_ini is not None:
+            (self.app_folder / "Setting.ini").write_bytes(setting_ini)
+        started = time.monotonic()
+        program = Program([str(exe)], cwd=self.elsewhere)
+        self.programs.append(program)
+        tag = wait_for(lambda: next(iter(self.driver.find(TAG_CLASS)), None), timeout=30,
+                       what="the tag window")
+        return program, tag, time.monotonic() - started
+
+    def start_notepad(self) -> Window:
+        before = {w.hwnd for w in self.driver.find("Notepad")}
+        self.programs.append(Program(["notepad"], cwd=self.elsewhere))
+        return wait_for(lambda: next((w for w in self.driver.find("Notepad")
+                                      if w.hwnd not in before), None),
+                        timeout=30, what="notepad")

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: native unit tests (also under
+# AddressSanitizer and UndefinedBehaviorSanitizer), the Windows unit tests
+# under Wine, and the end-to-end tests of the real tomarigi.exe under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+timings=()
+stage() {
+  local name=$1
+  shift
+  echo "=== $name" >&2
+  local started=$SECONDS
+  "$@"
+  timings+=("$(printf '%-28s %4d s' "$name" $((SECONDS - started)))")
+}
+
+stage "set-up" tools/setup.sh
+stage "native build" bash -c 'cmake --preset native >/dev/null && cmake --build --preset native'
+stage "native tests" ctest --preset native
+stage "sanitizer build" bash -c 'cmake --preset native-asan >/dev/null && cmake --build --preset native-asan'
+stage "sanitizer tests" ctest --preset native-asan
+stage "windows build" bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows'
+stage "windows and e2e tests" tools/wine-env.sh ctest --preset windows
+
+echo "=== all tests passed" >&2
+printf '%s\n' "${timings[@]}" >&2
