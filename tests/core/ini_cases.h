@@ -12,6 +12,9 @@
 //    the system under test trims it).
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -111,6 +114,15 @@ inline std::vector<IniReadCase> IniReadCases() {
        static_cast<std::int32_t>(0x80000000u)},
       {"decimal point", u"[M]\r\nT=2.5\r\n", u"M", u"T", u"2.5", 2},
   };
+}
+
+// A test name made of the case's description.
+inline std::string IniCaseName(const ::testing::TestParamInfo<IniReadCase>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) {
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  }
+  return name;
 }
 
 }  // namespace tomarigi::testing

@@ -21,13 +21,7 @@ TEST_P(IniReadTest, ReadsLikeThePrivateProfileFunctions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(testing::IniReadCases()),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+                         testing::IniCaseName);
 
 TEST(IniRead, DefaultIsCutLikeAValue) {
   const IniFile empty;

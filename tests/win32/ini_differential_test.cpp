@@ -56,13 +56,7 @@ TEST_P(IniDifferentialTest, ReadsLikeTheSystem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniDifferentialTest, ::testing::ValuesIn(testing::IniReadCases()),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+                         testing::IniCaseName);
 
 struct Write {
   std::u16string section, key, value;
