@@ -3,6 +3,7 @@
 // the entry procedure and handed to every part that needs it.
 #pragma once
 
+#include "clock/title_clock.h"
 #include "core/own_windows.h"
 #include "core/settings.h"
 #include "platform/platform.h"
@@ -14,6 +15,7 @@ struct AppState {
   OwnWindowRegistry ownWindows;
   // The window the tag works on, or the tag's own handle when there is none.
   WindowHandle TargetWindow = 0;
+  TitleClockState titleClock;
 };
 
 }  // namespace tomarigi

@@ -110,6 +110,28 @@ void FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, in
   }
 }
 
+std::u16string FakeDesktop::GetWindowText(WindowHandle window, std::size_t maxChars) {
+  ++callCount;
+  ++titleReads;
+  const FakeWindow* w = Find(window);
+  if (!w || maxChars == 0) return {};
+  return w->title.substr(0, maxChars - 1);
+}
+
+bool FakeDesktop::SetWindowText(WindowHandle window, std::u16string_view text) {
+  ++callCount;
+  FakeWindow* w = Find(window);
+  if (!w || w->hung) return false;
+  titleWrites.emplace_back(window, std::u16string(text));
+  w->title = std::u16string(text);
+  return true;
+}
+
+LocalDateTime FakeDesktop::LocalTime() {
+  ++callCount;
+  return localTime_;
+}
+
 DisplayMetrics FakeDesktop::Display() {
   ++callCount;
   return display_;

@@ -19,6 +19,8 @@ struct FakeWindow {
   Rect rect;
   std::int32_t exStyle = 0;
   bool visible = true;
+  // A window whose program stopped answering: title writes time out.
+  bool hung = false;
 };
 
 struct SetWindowPosCall {
@@ -48,6 +50,7 @@ class FakeDesktop : public Platform {
   FakeWindow* Find(WindowHandle window);
   const FakeWindow& Window(WindowHandle window) const { return windows_.at(window); }
   void SetDisplay(DisplayMetrics metrics) { display_ = metrics; }
+  void SetLocalTime(LocalDateTime time) { localTime_ = time; }
 
   void SetExecutableFolder(std::u16string folder) { exeFolder_ = std::move(folder); }
   void PutFile(const std::u16string& path, std::string bytes, std::uint32_t attributes = kNormal);
@@ -60,6 +63,8 @@ class FakeDesktop : public Platform {
   // --- What the logic did ---------------------------------------------------
   std::vector<SetWindowPosCall> setWindowPosCalls;
   int fileWrites = 0;
+  int titleReads = 0;
+  std::vector<std::pair<WindowHandle, std::u16string>> titleWrites;
   // Every platform call, for counting the cost of a timer tick.
   int callCount = 0;
 
@@ -74,6 +79,9 @@ class FakeDesktop : public Platform {
   Rect GetWindowRect(WindowHandle window) override;
   void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
+  std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
+  bool SetWindowText(WindowHandle window, std::u16string_view text) override;
+  LocalDateTime LocalTime() override;
   DisplayMetrics Display() override;
 
  private:
@@ -87,6 +95,7 @@ class FakeDesktop : public Platform {
   WindowHandle nextHandle_ = 0x10010;
   WindowHandle foreground_ = 0;
   DisplayMetrics display_{1280 * 15, 1024 * 15, 15, 15};
+  LocalDateTime localTime_{2003, 1, 17, 17, 30, 30};
   std::u16string exeFolder_ = u"C:\\Tools\\Tomarigi";
   std::map<std::u16string, File> files_;
   std::vector<std::u16string> failingReads_;

@@ -110,6 +110,29 @@ void Win32Platform::SetWindowPos(WindowHandle window, WindowHandle insertAfter, 
   ::SetWindowPos(ToHwnd(window), ToHwnd(insertAfter), x, y, cx, cy, flags);
 }
 
+std::u16string Win32Platform::GetWindowText(WindowHandle window, std::size_t maxChars) {
+  if (maxChars == 0) return {};
+  std::vector<wchar_t> buffer(maxChars, L'\0');
+  // For another program's window the system answers from its own copy of
+  // the title, so a program that stopped responding cannot block this.
+  const int length = GetWindowTextW(ToHwnd(window), buffer.data(), static_cast<int>(maxChars));
+  return length > 0 ? FromWide(buffer.data(), static_cast<size_t>(length)) : std::u16string();
+}
+
+bool Win32Platform::SetWindowText(WindowHandle window, std::u16string_view text) {
+  const std::u16string title(text);
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(ToHwnd(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(title)),
+                             SMTO_ABORTIFHUNG | SMTO_NORMAL, kForeignCallTimeoutMs, &result) != 0 &&
+         result != 0;
+}
+
+LocalDateTime Win32Platform::LocalTime() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return LocalDateTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
 DisplayMetrics Win32Platform::Display() {
   WindowDc screen(nullptr);
   const std::int32_t tppX = TwipsPerPixel(GetDeviceCaps(screen.Get(), LOGPIXELSX));

@@ -17,8 +17,14 @@ class Win32Platform : public Platform {
   Rect GetWindowRect(WindowHandle window) override;
   void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
+  std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
+  bool SetWindowText(WindowHandle window, std::u16string_view text) override;
+  LocalDateTime LocalTime() override;
   DisplayMetrics Display() override;
 };
+
+// How long a title write waits for another program before giving up.
+inline constexpr unsigned kForeignCallTimeoutMs = 50;
 
 // Twips per pixel at a given dots-per-inch (15 at 96 dpi).
 std::int32_t TwipsPerPixel(int dpi);
