@@ -57,11 +57,17 @@ void WriteClock(TitleClockState& state, Platform& platform, bool before, WindowH
 
 void RemoveClock(TitleClockState& state, Platform& platform, WindowHandle& window) {
   const WindowHandle clockWindow = state.ClockWindow;
+  window = clockWindow;
+  // Nothing was written since the last removal: the title cannot change,
+  // so it is not even read (this runs on every tick while the clock is off).
+  if (state.LastClockText.empty() && state.BaseTitle.empty()) {
+    state.ClockBefore = false;
+    return;
+  }
   const std::u16string current = GetWindowTitle(platform, clockWindow);
   const std::u16string_view stripped =
       Stripped(current, state.LastClockText.size(), state.ClockBefore);
   const std::u16string title(stripped == state.BaseTitle ? stripped : std::u16string_view(current));
-  window = clockWindow;
   state = TitleClockState{};
   state.ClockWindow = clockWindow;
   if (clockWindow != 0 && title != current) platform.SetWindowText(clockWindow, title);

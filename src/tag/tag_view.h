@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "resources/tag_menu.h"
 
 namespace tomarigi {
 
@@ -14,18 +15,44 @@ struct SizeTwips {
   std::int32_t height = 0;
 };
 
+struct SizePixels {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+// The check marks and enabled state of the popup menu, which are the
+// program's state for fixed mode, the clock, the target's always-on-top
+// state and whether a target is attached.
+struct TagMenuState {
+  bool WindowSet = false;      // "現在のウインドウに固定(&S)" checked
+  bool Ravelle = false;        // "Ravelle(&M)" checked
+  bool TopMost = false;        // "常に手前(&T)" checked
+  bool WindowEnabled = false;  // "ウインドウ(&W)" enabled
+};
+
+enum class ModalDialog { kAbout };
+
 class TagView {
  public:
   virtual ~TagView() = default;
   virtual WindowHandle Handle() const = 0;
   // The inner (client) size of the tag window.
   virtual SizeTwips ClientSize() const = 0;
+  // The outer size, frame included.
+  virtual SizePixels OuterSize() const = 0;
   // Places Label1, the label that carries the tag's text and all its mouse input.
   virtual void SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                               std::int32_t height) = 0;
   virtual void SetTooltipText(std::u16string_view text) = 0;
   // Starts (or restarts) Timer1 with the given interval.
   virtual void SetTimerInterval(std::int32_t milliseconds) = 0;
+  // Shows the popup menu at the mouse position; returns the chosen command,
+  // or kNone when the menu was dismissed.
+  virtual res::MenuCommand ShowPopupMenu(const TagMenuState& state) = 0;
+  // Shows a dialog modal, owned by the tag window; returns once it has closed.
+  virtual void ShowModal(ModalDialog dialog) = 0;
+  // Destroys the window; Form1's query-unload has run by then.
+  virtual void Destroy() = 0;
 };
 
 }  // namespace tomarigi

@@ -127,6 +127,35 @@ bool FakeDesktop::SetWindowText(WindowHandle window, std::u16string_view text) {
   return true;
 }
 
+Rect FakeDesktop::MonitorRect(WindowHandle window) {
+  ++callCount;
+  // The monitor sharing the largest area with the window, else the nearest.
+  const FakeWindow* w = Find(window);
+  if (!w) return monitors_.front();
+  const Rect& r = w->rect;
+  const Rect* best = &monitors_.front();
+  long long bestArea = -1;
+  long long bestDistance = -1;
+  for (const Rect& m : monitors_) {
+    const long long width = std::max(0, std::min(r.right, m.right) - std::max(r.left, m.left));
+    const long long height = std::max(0, std::min(r.bottom, m.bottom) - std::max(r.top, m.top));
+    const long long dx = std::max({0, m.left - r.right, r.left - m.right});
+    const long long dy = std::max({0, m.top - r.bottom, r.top - m.bottom});
+    const long long distance = dx * dx + dy * dy;
+    if (width * height > bestArea || (bestArea == 0 && width * height == 0 && distance < bestDistance)) {
+      best = &m;
+      bestArea = width * height;
+      bestDistance = distance;
+    }
+  }
+  return *best;
+}
+
+void FakeDesktop::OpenLink(std::u16string_view target) {
+  ++callCount;
+  openedLinks.emplace_back(target);
+}
+
 LocalDateTime FakeDesktop::LocalTime() {
   ++callCount;
   return localTime_;

@@ -51,6 +51,8 @@ class FakeDesktop : public Platform {
   const FakeWindow& Window(WindowHandle window) const { return windows_.at(window); }
   void SetDisplay(DisplayMetrics metrics) { display_ = metrics; }
   void SetLocalTime(LocalDateTime time) { localTime_ = time; }
+  // Monitors in virtual-screen pixels; the first is the primary one.
+  void SetMonitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
 
   void SetExecutableFolder(std::u16string folder) { exeFolder_ = std::move(folder); }
   void PutFile(const std::u16string& path, std::string bytes, std::uint32_t attributes = kNormal);
@@ -65,6 +67,7 @@ class FakeDesktop : public Platform {
   int fileWrites = 0;
   int titleReads = 0;
   std::vector<std::pair<WindowHandle, std::u16string>> titleWrites;
+  std::vector<std::u16string> openedLinks;
   // Every platform call, for counting the cost of a timer tick.
   int callCount = 0;
 
@@ -81,6 +84,8 @@ class FakeDesktop : public Platform {
                     std::uint32_t flags) override;
   std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
   bool SetWindowText(WindowHandle window, std::u16string_view text) override;
+  Rect MonitorRect(WindowHandle window) override;
+  void OpenLink(std::u16string_view target) override;
   LocalDateTime LocalTime() override;
   DisplayMetrics Display() override;
 
@@ -96,6 +101,7 @@ class FakeDesktop : public Platform {
   WindowHandle foreground_ = 0;
   DisplayMetrics display_{1280 * 15, 1024 * 15, 15, 15};
   LocalDateTime localTime_{2003, 1, 17, 17, 30, 30};
+  std::vector<Rect> monitors_{Rect{0, 0, 1280, 1024}};
   std::u16string exeFolder_ = u"C:\\Tools\\Tomarigi";
   std::map<std::u16string, File> files_;
   std::vector<std::u16string> failingReads_;

@@ -1,7 +1,10 @@
 // The tag window as a window of the fake desktop.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/fake/fake_desktop.h"
 #include "resources/tag_window.h"
@@ -11,28 +14,47 @@ namespace tomarigi::fake {
 
 class FakeTagView : public TagView {
  public:
+  // Client area plus a one-pixel frame.
+  static constexpr int kOuterWidth = res::kTagClientWidthTwips / 15 + 2;
+  static constexpr int kOuterHeight = res::kTagClientHeightTwips / 15 + 2;
+
   explicit FakeTagView(FakeDesktop& desktop) {
-    // Client area plus a one-pixel frame, centred on a 1280 x 1024 display.
-    const int width = res::kTagClientWidthTwips / 15 + 2;
-    const int height = res::kTagClientHeightTwips / 15 + 2;
-    handle_ = desktop.AddWindow(u"", Rect{(1280 - width) / 2, (1024 - height) / 2,
-                                          (1280 - width) / 2 + width, (1024 - height) / 2 + height});
+    const int x = (1280 - kOuterWidth) / 2;
+    const int y = (1024 - kOuterHeight) / 2;
+    handle_ = desktop.AddWindow(u"", Rect{x, y, x + kOuterWidth, y + kOuterHeight});
   }
 
   WindowHandle Handle() const override { return handle_; }
   SizeTwips ClientSize() const override {
     return {res::kTagClientWidthTwips, res::kTagClientHeightTwips};
   }
+  SizePixels OuterSize() const override { return {kOuterWidth, kOuterHeight}; }
   void SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                       std::int32_t height) override {
     labelBounds = Rect{left, top, left + width, top + height};
   }
   void SetTooltipText(std::u16string_view text) override { tooltip = std::u16string(text); }
   void SetTimerInterval(std::int32_t milliseconds) override { timerInterval = milliseconds; }
+  res::MenuCommand ShowPopupMenu(const TagMenuState& state) override {
+    shownMenus.push_back(state);
+    return std::exchange(nextMenuChoice, res::MenuCommand::kNone);
+  }
+  void ShowModal(ModalDialog dialog) override {
+    shownDialogs.push_back(dialog);
+    if (whileModal) whileModal();
+  }
+  void Destroy() override { destroyed = true; }
 
   Rect labelBounds;
   std::u16string tooltip{res::kTooltipNoTargetAtStart};
   std::int32_t timerInterval = 0;
+  // What the user picks the next time the popup menu opens.
+  res::MenuCommand nextMenuChoice = res::MenuCommand::kNone;
+  std::vector<TagMenuState> shownMenus;
+  std::vector<ModalDialog> shownDialogs;
+  // Runs while a modal dialog is open (ticks keep coming meanwhile).
+  std::function<void()> whileModal;
+  bool destroyed = false;
 
  private:
   WindowHandle handle_ = 0;

@@ -1,0 +1,49 @@
+// A started program on the fake desktop: settings loaded, the tag window
+// loaded and showing, no target yet.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "core/app_state.h"
+#include "core/startup.h"
+#include "platform/fake/fake_desktop.h"
+#include "platform/fake/fake_tag_view.h"
+#include "tag/form1.h"
+
+namespace tomarigi::testing {
+
+class TagFixture : public ::testing::Test {
+ protected:
+  static constexpr int kTagWidth = fake::FakeTagView::kOuterWidth;    // 168
+  static constexpr int kTagHeight = fake::FakeTagView::kOuterHeight;  // 24
+
+  TagFixture() : view(desktop), form(app, desktop, view) {
+    InitializeApp(app, desktop);
+    form.Form_Load();
+  }
+
+  WindowHandle AddWindow(std::u16string title, Rect rect, std::int32_t exStyle = 0) {
+    return desktop.AddWindow(std::move(title), rect, exStyle);
+  }
+  // The user brings a window to the front and the timer ticks.
+  void Focus(WindowHandle window) {
+    desktop.SetForeground(window);
+    form.Timer1_Timer();
+  }
+  Rect TagRect() { return desktop.Window(view.Handle()).rect; }
+  bool IsTopMost(WindowHandle window) {
+    return (desktop.Window(window).exStyle & kWsExTopMost) != 0;
+  }
+  const std::u16string& Title(WindowHandle window) { return desktop.Find(window)->title; }
+  void ResetRecords() {
+    desktop.setWindowPosCalls.clear();
+    desktop.callCount = 0;
+  }
+
+  fake::FakeDesktop desktop;
+  AppState app;
+  fake::FakeTagView view;
+  Form1 form;
+};
+
+}  // namespace tomarigi::testing
