@@ -28,7 +28,13 @@ def main() -> int:
         driver.set_foreground(notepad.hwnd)
 
         programs.append(Program([str(args.exe.resolve())], cwd=Path.cwd()))
-        tag = wait_for(lambda: next(iter(driver.find(TAG_CLASS)), None), 30, "the tag window")
+        wait_for(lambda: driver.find(TAG_CLASS), 30, "the tag window")
+
+        def riding_on_notepad():
+            tag = driver.find(TAG_CLASS)[0]
+            on_top = (tag.left, tag.top) == (340 + (600 - tag.width) // 2, 300 - tag.height)
+            return tag if on_top else None
+        tag = wait_for(riding_on_notepad, 10, "the tag on top of notepad")
         x, y = tag.centre
         xdotool("mousemove", str(x - 5), str(y))
         xdotool("mousemove", str(x), str(y))

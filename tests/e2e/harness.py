@@ -187,6 +187,15 @@ class Driver:
         working, peak = self.call("memory", hwnd).split(",")
         return int(working), int(peak)
 
+    def hang(self, x: int, y: int, width: int, height: int, milliseconds: int) -> str:
+        """A window of another program that takes the foreground and then
+        stops answering messages for `milliseconds`."""
+        return self.call("hang", str(x), str(y), str(width), str(height), str(milliseconds))
+
+    def click(self, hwnd: str) -> None:
+        """Clicks a button of another program (BM_CLICK)."""
+        self.call("click", hwnd)
+
     def metrics(self) -> dict[str, int]:
         width, height, dpi, acp = (int(v) for v in self.call("metrics").split(","))
         return {"width": width, "height": height, "dpi": dpi, "acp": acp}
@@ -196,6 +205,16 @@ class Driver:
         return [w for w in self.windows()
                 if (cls is None or w.cls == cls) and (not visible or w.visible)
                 and (text is None or w.text == text)]
+
+
+def stays(condition: Callable[[], bool], seconds: float, what: str = "condition") -> None:
+    """Checks that `condition` holds for `seconds` (for something that must
+    not happen, such as the tag moving while it should be paused)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not condition():
+            raise AssertionError(f"{what} stopped holding")
+        time.sleep(0.02)
 
 
 def xdotool(*args: str) -> str:
@@ -255,11 +274,12 @@ class E2ETestCase(unittest.TestCase):
         if self._failed():
             name = self.id().split(".")[-1]
             screenshot(Config.artifacts / f"{name}.png")
-        for hwnd in [w.hwnd for w in self.driver.find(TAG_CLASS)]:
-            try:
-                self.driver.close_window(hwnd)
-            except DriverError:
-                pass
+        for cls in (TAG_CLASS, "Notepad"):
+            for hwnd in [w.hwnd for w in self.driver.find(cls)]:
+                try:
+                    self.driver.close_window(hwnd)
+                except DriverError:
+                    pass
         for program in self.programs:
             if program.wait_exit(5) is None:
                 program.kill()
@@ -285,9 +305,59 @@ class E2ETestCase(unittest.TestCase):
                        what="the tag window")
         return program, tag, time.monotonic() - started
 
-    def start_notepad(self) -> Window:
+    def start_notepad(self, rect: Optional[tuple[int, int, int, int]] = None,
+                      foreground: bool = False) -> Window:
+        """Starts Wine's notepad; `rect` is (x, y, width, height)."""
         before = {w.hwnd for w in self.driver.find("Notepad")}
         self.programs.append(Program(["notepad"], cwd=self.elsewhere))
-        return wait_for(lambda: next((w for w in self.driver.find("Notepad")
-                                      if w.hwnd not in before), None),
-                        timeout=30, what="notepad")
+        notepad = wait_for(lambda: next((w for w in self.driver.find("Notepad")
+                                         if w.hwnd not in before), None),
+                           timeout=30, what="notepad")
+        if rect:
+            self.driver.move(notepad.hwnd, *rect)
+        if foreground:
+            self.bring_to_front(notepad.hwnd)
+        return self.driver.describe(notepad.hwnd)
+
+    def bring_to_front(self, hwnd: str) -> None:
+        self.driver.set_foreground(hwnd)
+        wait_for(lambda: self.driver.foreground() == hwnd, 5, "the foreground window")
+
+    # --- The tag ------------------------------------------------------------------
+    def tag(self) -> Window:
+        return wait_for(lambda: next(iter(self.driver.find(TAG_CLASS)), None), 10, "the tag")
+
+    def wait_tag_at(self, x: int, y: int, timeout: float = 5.0) -> Window:
+        def placed() -> Optional[Window]:
+            tag = self.tag()
+            return tag if (tag.left, tag.top) == (x, y) else None
+        try:
+            return wait_for(placed, timeout, f"the tag at ({x}, {y})")
+        except AssertionError:
+            tag = self.tag()
+            raise AssertionError(f"the tag is at ({tag.left}, {tag.top}), not ({x}, {y})")
+
+    def wait_tag_above(self, target: Window, timeout: float = 5.0) -> Window:
+        """Waits for the tag at the default anchor: centred on top of `target`."""
+        target = self.driver.describe(target.hwnd)
+        tag = self.tag()
+        return self.wait_tag_at(target.left + (target.width - tag.width) // 2,
+                                target.top - tag.height, timeout)
+
+    def open_menu(self) -> None:
+        """Right-clicks the tag and waits for its popup menu."""
+        tag = self.tag()
+        x, y = tag.centre
+        xdotool("mousemove", str(x), str(y))
+        xdotool("click", "3")
+        wait_for(lambda: self.driver.find("#32768"), 5, "the popup menu")
+
+    def menu(self, *keys: str) -> None:
+        """Opens the popup menu and types `keys` (mnemonics) into it."""
+        self.open_menu()
+        for key in keys:
+            xdotool("key", key)
+        wait_for(lambda: not self.driver.find("#32768"), 5, "the popup menu to close")
+
+    def title(self, hwnd: str) -> str:
+        return self.driver.describe(hwnd).text

@@ -6,12 +6,17 @@ from harness import (E2ETestCase, TAG_CLASS, WS_BORDER, WS_CAPTION, WS_EX_APPWIN
                      wait_for, xdotool)
 
 
+# The first tick comes after a minute: under Wine the desktop window may be
+# the foreground at start, and the tag would attach itself to it at once.
+NO_TICKS_YET = b"[Main]\r\nTiming=60000\r\n"
+
+
 class StartupTest(E2ETestCase):
     def test_runs_with_the_japanese_code_page(self):
         self.assertEqual(self.driver.metrics()["acp"], 932)
 
     def test_tag_appears_centred_topmost_and_captionless(self):
-        _, tag, launch_seconds = self.start_tag()
+        _, tag, launch_seconds = self.start_tag(NO_TICKS_YET)
         print(f"\n  launch to visible tag: {launch_seconds:.2f} s", end=" ")
         metrics = self.driver.metrics()
         self.assertEqual(metrics["dpi"], 96)
@@ -33,7 +38,7 @@ class StartupTest(E2ETestCase):
         self.assertEqual((labels[0].client_width, labels[0].client_height), (166, 22))
 
     def test_tooltip_says_nothing_is_attached(self):
-        _, tag, _ = self.start_tag()
+        _, tag, _ = self.start_tag(NO_TICKS_YET)
         x, y = tag.centre
         xdotool("mousemove", str(x - 10), str(y))
         xdotool("mousemove", str(x), str(y))

@@ -5,6 +5,8 @@
 
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
+// After <windows.h>, which it needs.
+#include <shellapi.h>
 
 namespace tomarigi::win32 {
 
@@ -107,7 +109,28 @@ Rect Win32Platform::GetWindowRect(WindowHandle window) {
 
 void Win32Platform::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y,
                                  int cx, int cy, std::uint32_t flags) {
-  ::SetWindowPos(ToHwnd(window), ToHwnd(insertAfter), x, y, cx, cy, flags);
+  const HWND hwnd = ToHwnd(window);
+  // Another thread's window is changed by that thread: posting the request
+  // keeps a program that stopped responding from freezing the caller.
+  if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) {
+    flags |= SWP_ASYNCWINDOWPOS;
+  }
+  ::SetWindowPos(hwnd, ToHwnd(insertAfter), x, y, cx, cy, flags);
+}
+
+Rect Win32Platform::MonitorRect(WindowHandle window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  const HMONITOR monitor = MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST);
+  if (!monitor || !GetMonitorInfoW(monitor, &info)) {
+    return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  return Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+}
+
+void Win32Platform::OpenLink(std::u16string_view target) {
+  const std::u16string link(target);
+  ShellExecuteW(nullptr, L"open", Wide(link), L"", L"", SW_SHOWNORMAL);
 }
 
 std::u16string Win32Platform::GetWindowText(WindowHandle window, std::size_t maxChars) {

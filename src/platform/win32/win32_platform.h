@@ -19,6 +19,8 @@ class Win32Platform : public Platform {
                     std::uint32_t flags) override;
   std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
   bool SetWindowText(WindowHandle window, std::u16string_view text) override;
+  Rect MonitorRect(WindowHandle window) override;
+  void OpenLink(std::u16string_view target) override;
   LocalDateTime LocalTime() override;
   DisplayMetrics Display() override;
 };

@@ -1,7 +1,11 @@
 #include "tag/win32/tag_window.h"
 
+#include <windowsx.h>
 
+#include "core/app_state.h"
+#include "dialogs/win32/about_dialog.h"
 #include "platform/win32/fonts.h"
+#include "platform/win32/menus.h"
 #include "platform/win32/win32_platform.h"
 #include "resources/tag_window.h"
 
@@ -17,9 +21,18 @@ constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 // Long titles wrap in the tooltip instead of making it screen-wide.
 constexpr int kTooltipMaxWidthPixels = 480;
 
+std::int16_t ShiftState() {
+  std::int16_t shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= 2;
+  if (GetKeyState(VK_MENU) < 0) shift |= 4;
+  return shift;
+}
+
 }  // namespace
 
-TagWindow::TagWindow(AppState& app, Platform& platform) : form_(app, platform, *this) {}
+TagWindow::TagWindow(AppState& app, Platform& platform)
+    : app_(app), platform_(platform), form_(app, platform, *this) {}
 
 TagWindow::~TagWindow() {
   if (hwnd_) {
@@ -29,6 +42,7 @@ TagWindow::~TagWindow() {
 }
 
 bool TagWindow::Create(HINSTANCE instance) {
+  instance_ = instance;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = &TagWindow::WindowProc;
@@ -48,13 +62,12 @@ bool TagWindow::Create(HINSTANCE instance) {
   RECT outer{0, 0, TwipsToPixelsX(res::kTagClientWidthTwips),
              TwipsToPixelsY(res::kTagClientHeightTwips)};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  outerSize_ = SizePixels{outer.right - outer.left, outer.bottom - outer.top};
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - outerSize_.width) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - outerSize_.height) / 2;
 
-  hwnd_ = CreateWindowExW(kExStyle, kClassName, L"", kStyle, x, y, width, height, nullptr, nullptr,
-                          instance, this);
+  hwnd_ = CreateWindowExW(kExStyle, kClassName, L"", kStyle, x, y, outerSize_.width,
+                          outerSize_.height, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
   // Label1: a static control shows the caption; it is transparent to the
   // mouse, so all mouse input reaches the tag window itself.
@@ -114,6 +127,71 @@ void TagWindow::SetTimerInterval(std::int32_t milliseconds) {
   SetTimer(hwnd_, kTimerId, static_cast<UINT>(milliseconds), nullptr);
 }
 
+res::MenuCommand TagWindow::ShowPopupMenu(const TagMenuState& state) {
+  const PopupMenu menu = BuildTagMenu(state);
+  // A popup menu takes keyboard input and closes properly only while its
+  // owner has the foreground; the user's window gets it back afterwards.
+  foregroundBeforeMenu_ = GetForegroundWindow();
+  SetForegroundWindow(hwnd_);
+  POINT at{};
+  GetCursorPos(&at);
+  const UINT command = static_cast<UINT>(TrackPopupMenuEx(
+      menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, hwnd_, nullptr));
+  PostMessageW(hwnd_, WM_NULL, 0, 0);
+  return static_cast<res::MenuCommand>(command);
+}
+
+void TagWindow::GiveBackForeground() {
+  const HWND previous = std::exchange(foregroundBeforeMenu_, nullptr);
+  if (!previous || previous == hwnd_ || !IsWindow(previous)) return;
+  const WindowHandle foreground = FromHwnd(GetForegroundWindow());
+  if (foreground == 0 || app_.ownWindows.IsOwnWindow(foreground)) SetForegroundWindow(previous);
+}
+
+void TagWindow::ShowModal(ModalDialog dialog) {
+  switch (dialog) {
+    case ModalDialog::kAbout: {
+      AboutDialog about(app_, platform_, hwnd_, instance_);
+      about.RunModal();
+      break;
+    }
+  }
+}
+
+void TagWindow::Destroy() {
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The label sits at the client area's origin, so client coordinates are
+  // the label's; the handlers take them in twips.
+  const float x = static_cast<float>(GET_X_LPARAM(lParam) * tppX_);
+  const float y = static_cast<float>(GET_Y_LPARAM(lParam) * tppY_);
+  const std::int16_t shift = ShiftState();
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      SetCapture(hwnd_);
+      form_.Label1_MouseDown(message == WM_LBUTTONDOWN ? kLeftButton : kRightButton, shift, x, y);
+      break;
+    case WM_MOUSEMOVE: {
+      std::int16_t buttons = 0;
+      if (wParam & MK_LBUTTON) buttons |= kLeftButton;
+      if (wParam & MK_RBUTTON) buttons |= kRightButton;
+      form_.Label1_MouseMove(buttons, shift, x, y);
+      break;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      if (!(wParam & (MK_LBUTTON | MK_RBUTTON))) ReleaseCapture();
+      form_.Label1_MouseUp(message == WM_LBUTTONUP ? kLeftButton : kRightButton, shift, x, y);
+      GiveBackForeground();
+      break;
+    default:
+      break;
+  }
+}
+
 LRESULT CALLBACK TagWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<TagWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -122,17 +200,27 @@ LRESULT CALLBACK TagWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, L
   }
   auto* self = reinterpret_cast<TagWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return self->HandleMessage(message, wParam, lParam);
+  return self->HandleMessage(hwnd, message, wParam, lParam);
 }
 
-LRESULT TagWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_MOUSEACTIVATE:
+      // Clicking or dragging the tag leaves the user's window active.
+      return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      OnMouse(message, wParam, lParam);
+      return 0;
     case WM_TIMER:
       if (wParam == kTimerId) form_.Timer1_Timer();
       return 0;
     case WM_CLOSE:
       form_.Form_QueryUnload();
-      DestroyWindow(hwnd_);
+      DestroyWindow(hwnd);
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
@@ -141,11 +229,11 @@ LRESULT TagWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam) form_.Form_QueryUnload();
       return 0;
     case WM_DESTROY:
-      KillTimer(hwnd_, kTimerId);
+      KillTimer(hwnd, kTimerId);
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       label_ = nullptr;
       tooltip_ = nullptr;
@@ -153,7 +241,7 @@ LRESULT TagWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcW(hwnd_, message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tomarigi::win32

@@ -1,9 +1,9 @@
 // The tag window on screen: a small captionless, thin-framed popup with no
 // taskbar button, whose whole client area is the label Label1 with a
-// tooltip. Its messages are handed to Form1, which holds the behaviour.
+// tooltip. It never activates itself on a click. Its messages are handed to
+// Form1, which holds the behaviour.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/win32/handles.h"
@@ -27,26 +27,38 @@ class TagWindow : public TagView {
   // TagView
   WindowHandle Handle() const override { return FromHwnd(hwnd_); }
   SizeTwips ClientSize() const override;
+  SizePixels OuterSize() const override { return outerSize_; }
   void SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                       std::int32_t height) override;
   void SetTooltipText(std::u16string_view text) override;
   void SetTimerInterval(std::int32_t milliseconds) override;
+  res::MenuCommand ShowPopupMenu(const TagMenuState& state) override;
+  void ShowModal(ModalDialog dialog) override;
+  void Destroy() override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  void GiveBackForeground();
   void CreateTooltip();
   int TwipsToPixelsX(std::int32_t twips) const { return (twips + tppX_ / 2) / tppX_; }
   int TwipsToPixelsY(std::int32_t twips) const { return (twips + tppY_ / 2) / tppY_; }
 
+  AppState& app_;
+  Platform& platform_;
   Form1 form_;
+  HINSTANCE instance_ = nullptr;
   HWND hwnd_ = nullptr;
+  HWND label_ = nullptr;
   HWND tooltip_ = nullptr;
   GdiObject<HFONT> font_;
-  HWND label_ = nullptr;
   std::u16string tooltipText_;
+  SizePixels outerSize_;
   std::int32_t tppX_ = 15;
   std::int32_t tppY_ = 15;
+  // The window that had the foreground before the popup menu took it.
+  HWND foregroundBeforeMenu_ = nullptr;
 };
 
 }  // namespace tomarigi::win32

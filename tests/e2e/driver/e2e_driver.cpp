@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/windows_api.h"
@@ -105,6 +106,42 @@ std::string JoinDescriptions(const std::vector<HWND>& windows) {
   return out;
 }
 
+LRESULT CALLBACK HungWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A window of another program that stops answering: its thread takes the
+// foreground, then pumps no messages for `milliseconds`, then recovers.
+HWND StartHungWindow(int x, int y, int width, int height, DWORD milliseconds) {
+  static const bool registered = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = HungWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = L"TomarigiE2EHung";
+    return RegisterClassW(&windowClass) != 0;
+  }();
+  (void)registered;
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HWND window = nullptr;
+  std::thread([=, &window] {
+    HWND hwnd = CreateWindowExW(0, L"TomarigiE2EHung", L"\u5FDC\u7B54\u306A\u3057",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(hwnd);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    window = hwnd;
+    SetEvent(ready);
+    Sleep(milliseconds);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  }).detach();
+  WaitForSingleObject(ready, 10000);
+  CloseHandle(ready);
+  return window;
+}
+
 std::string Run(const std::string& line) {
   std::istringstream in(line);
   std::string command;
@@ -172,6 +209,21 @@ std::string Run(const std::string& line) {
     if (!ok) return "err no memory info";
     return "ok " + std::to_string(counters.WorkingSetSize) + "," +
            std::to_string(counters.PeakWorkingSetSize);
+  }
+  if (command == "hang") {
+    int x = 0, y = 0, w = 0, h = 0, ms = 0;
+    in >> x >> y >> w >> h >> ms;
+    HWND window = StartHungWindow(x, y, w, h, static_cast<DWORD>(ms));
+    return window ? "ok " + HandleText(window) : "err no window";
+  }
+  if (command == "click") {
+    std::string h;
+    in >> h;
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(ParseHandle(h), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs,
+                               &result)
+               ? "ok"
+               : "err timeout";
   }
   if (command == "metrics") {
     HDC screen = GetDC(nullptr);
