@@ -29,6 +29,7 @@ BENCHMARK(BM_FormatDefaultClock);
 // desktop's title read and write included).
 void BM_ClockTick(benchmark::State& state) {
   fake::FakeDesktop desktop;
+  desktop.recordCalls = false;
   AppState app;
   const WindowHandle window =
       desktop.AddWindow(u"議事録_2026年12月12日.txt - メモ帳", Rect{0, 0, 800, 600});
@@ -38,7 +39,6 @@ void BM_ClockTick(benchmark::State& state) {
     WindowHandle target = window;
     SetTitleClock(app, desktop, target, formatter.Format(kDefaultFormatText, TimeOfTick(tick++)));
   }
-  desktop.titleWrites.clear();
 }
 BENCHMARK(BM_ClockTick);
 

@@ -92,7 +92,7 @@ Rect FakeDesktop::GetWindowRect(WindowHandle window) {
 void FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
                                int cy, std::uint32_t flags) {
   ++callCount;
-  setWindowPosCalls.push_back({window, insertAfter, x, y, cx, cy, flags});
+  if (recordCalls) setWindowPosCalls.push_back({window, insertAfter, x, y, cx, cy, flags});
   FakeWindow* w = Find(window);
   if (!w) return;
   if (!(flags & swp::kNoMove)) {
@@ -122,7 +122,7 @@ bool FakeDesktop::SetWindowText(WindowHandle window, std::u16string_view text) {
   ++callCount;
   FakeWindow* w = Find(window);
   if (!w || w->hung) return false;
-  titleWrites.emplace_back(window, std::u16string(text));
+  if (recordCalls) titleWrites.emplace_back(window, std::u16string(text));
   w->title = std::u16string(text);
   return true;
 }

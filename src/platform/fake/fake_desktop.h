@@ -63,6 +63,8 @@ class FakeDesktop : public Platform {
   void FailWritesOf(const std::u16string& path) { failingWrites_.push_back(path); }
 
   // --- What the logic did ---------------------------------------------------
+  // Benchmarks switch the call records off; the counters always run.
+  bool recordCalls = true;
   std::vector<SetWindowPosCall> setWindowPosCalls;
   int fileWrites = 0;
   int titleReads = 0;
