@@ -4,6 +4,7 @@
 
 #include "platform/win32/fonts.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/window_class.h"
 #include "resources/about_dialog.h"
 
 namespace tomarigi::win32 {
@@ -62,14 +63,7 @@ HWND AboutDialog::AddControl(const wchar_t* windowClass, std::u16string_view tex
 }
 
 bool AboutDialog::Create() {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &AboutDialog::WindowProc;
-  windowClass.hInstance = instance_;
-  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);
+  RegisterWindowClass(instance_, kClassName, &RouteToObject<AboutDialog>);
 
   int dpi = 96;
   {
@@ -256,19 +250,11 @@ LRESULT CALLBACK AboutDialog::LinkProc(HWND hwnd, UINT message, WPARAM wParam, L
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK AboutDialog::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<AboutDialog*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<AboutDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return self->HandleMessage(hwnd, message, wParam, lParam);
-}
-
 LRESULT AboutDialog::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      hwnd_ = hwnd;
+      break;
     case WM_PAINT:
       Paint();
       return 0;
@@ -313,7 +299,6 @@ LRESULT AboutDialog::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
       Unload();
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       break;
     default:

@@ -7,6 +7,7 @@
 #include "platform/win32/fonts.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/window_class.h"
 #include "resources/tag_window.h"
 
 namespace tomarigi::win32 {
@@ -43,15 +44,8 @@ TagWindow::~TagWindow() {
 
 bool TagWindow::Create(HINSTANCE instance) {
   instance_ = instance;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &TagWindow::WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);
+  RegisterWindowClass(instance, kClassName, &RouteToObject<TagWindow>,
+                      LoadIconW(instance, MAKEINTRESOURCEW(1)));
 
   {
     WindowDc screen(nullptr);
@@ -192,19 +186,11 @@ void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-LRESULT CALLBACK TagWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<TagWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TagWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return self->HandleMessage(hwnd, message, wParam, lParam);
-}
-
 LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      hwnd_ = hwnd;
+      break;
     case WM_MOUSEACTIVATE:
       // Clicking or dragging the tag leaves the user's window active.
       return MA_NOACTIVATE;
@@ -233,7 +219,6 @@ LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       label_ = nullptr;
       tooltip_ = nullptr;

@@ -37,7 +37,8 @@ class TagWindow : public TagView {
   void Destroy() override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename T>
+  friend LRESULT CALLBACK RouteToObject(HWND, UINT, WPARAM, LPARAM);
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
   void GiveBackForeground();
