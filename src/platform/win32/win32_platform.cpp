@@ -135,11 +135,15 @@ void Win32Platform::OpenLink(std::u16string_view target) {
 
 std::u16string Win32Platform::GetWindowText(WindowHandle window, std::size_t maxChars) {
   if (maxChars == 0) return {};
-  std::vector<wchar_t> buffer(maxChars, L'\0');
+  // Read on every tick while the clock runs: the usual size needs no heap.
+  wchar_t small[1024];
+  std::vector<wchar_t> large(maxChars > std::size(small) ? maxChars : 0);
+  wchar_t* buffer = large.empty() ? small : large.data();
+  buffer[0] = L'\0';
   // For another program's window the system answers from its own copy of
   // the title, so a program that stopped responding cannot block this.
-  const int length = GetWindowTextW(ToHwnd(window), buffer.data(), static_cast<int>(maxChars));
-  return length > 0 ? FromWide(buffer.data(), static_cast<size_t>(length)) : std::u16string();
+  const int length = GetWindowTextW(ToHwnd(window), buffer, static_cast<int>(maxChars));
+  return length > 0 ? FromWide(buffer, static_cast<size_t>(length)) : std::u16string();
 }
 
 bool Win32Platform::SetWindowText(WindowHandle window, std::u16string_view text) {
