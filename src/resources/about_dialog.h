@@ -40,7 +40,7 @@ inline constexpr TwipsRect kAboutBar{360, 360, 3135, 135};            // Shape1
 inline constexpr std::u16string_view kAboutOkCaption = u"OK";
 inline constexpr std::u16string_view kAboutMailHeadingText = u"作者へメール";
 inline constexpr std::u16string_view kAboutHomeHeadingText = u"公開HP";
-inline constexpr std::u16string_view kAboutCreditText = u"Tomarigi Project";
+inline constexpr std::u16string_view kAboutCreditText = u"© Tomarigi";
 inline constexpr std::u16string_view kAboutNoticeText =
     u"このソフトはフリーソフトです。使用によって生じた損害について作者は責任を負いません。";
 inline constexpr std::u16string_view kAboutVersionBeforeLoad = u"Ver.0.01";
