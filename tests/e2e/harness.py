@@ -183,6 +183,10 @@ class Driver:
     def close_window(self, hwnd: str) -> None:
         self.call("close", hwnd)
 
+    def end_session(self, hwnd: str) -> None:
+        """Tells the window the user's session ends."""
+        self.call("endsession", hwnd)
+
     def memory(self, hwnd: str) -> tuple[int, int]:
         working, peak = self.call("memory", hwnd).split(",")
         return int(working), int(peak)

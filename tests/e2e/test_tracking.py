@@ -110,6 +110,21 @@ class TrackingTest(E2ETestCase):
         self.assertEqual(program.wait_exit(15), 0)
         self.assertEqual(self.title(second.hwnd), second_title)
 
+    def test_the_end_of_the_session_puts_the_target_right(self):
+        notepad = self.start_notepad((100, 150, 400, 300), foreground=True)
+        original = self.title(notepad.hwnd)
+        self.start_tag()
+        self.wait_tag_above(notepad)
+        self.menu("w", "t")
+        self.menu("w", "m")
+        wait_for(lambda: CLOCK.match(self.title(notepad.hwnd)), 5, "the clock in the title")
+        self.assertTrue(self.driver.describe(notepad.hwnd).exstyle & WS_EX_TOPMOST)
+        self.driver.end_session(self.tag().hwnd)
+        wait_for(lambda: self.title(notepad.hwnd) == original, 5, "the title restored")
+        wait_for(lambda: not self.driver.describe(notepad.hwnd).exstyle & WS_EX_TOPMOST, 5,
+                 "notepad back to normal")
+        stays(lambda: self.title(notepad.hwnd) == original, 0.5, "no clock after the session end")
+
     def test_a_dragged_tag_keeps_its_offset_on_the_next_target(self):
         first, second = self.two_notepads()
         self.start_tag()

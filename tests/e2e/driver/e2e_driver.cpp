@@ -195,6 +195,19 @@ std::string Run(const std::string& line) {
     in >> h;
     return PostMessageW(ParseHandle(h), WM_CLOSE, 0, 0) ? "ok" : "err failed";
   }
+  if (command == "endsession") {
+    // What the system sends when the user logs off: the program is asked,
+    // then told the session ends (and is ended without a WM_CLOSE).
+    std::string h;
+    in >> h;
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(ParseHandle(h), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                        kSendTimeoutMs, &result);
+    return SendMessageTimeoutW(ParseHandle(h), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF,
+                               SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)
+               ? "ok"
+               : "err timeout";
+  }
   if (command == "memory") {
     std::string h;
     in >> h;
