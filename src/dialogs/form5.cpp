@@ -14,8 +14,6 @@ std::u16string Digits(int value) {
   return std::u16string(text.begin(), text.end());
 }
 
-constexpr std::uint32_t kZOrderOnly = swp::kNoSize | swp::kNoMove | swp::kNoActivate;
-
 }  // namespace
 
 std::u16string AboutVersionText() {
@@ -32,7 +30,7 @@ Form5::Form5(AppState& app, Platform& platform, AboutView& view)
     : app_(app), platform_(platform), view_(view) {}
 
 void Form5::Form_Load() {
-  platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
+  platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
   registryIndex_ = app_.ownWindows.RegisterOwnWindow(view_.Handle());
   view_.SetVersionText(AboutVersionText());
 }
@@ -61,7 +59,7 @@ void Form5::Command1_Click() { view_.Unload(); }
 void Form5::Form_QueryUnload() {
   if (unloaded_) return;
   unloaded_ = true;
-  platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, kZOrderOnly);
+  platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
   app_.ownWindows.UnregisterOwnWindow(registryIndex_);
 }
 

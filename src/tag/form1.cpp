@@ -9,12 +9,14 @@
 namespace tomarigi {
 
 namespace {
-// Every z-order or position change of the tag or of a target carries
-// NOACTIVATE: the tag must never take the foreground or the keyboard focus
-// from the window the user works in.
-constexpr std::uint32_t kZOrderOnly = swp::kNoSize | swp::kNoMove | swp::kNoActivate;
+// Moves of the tag carry NOACTIVATE too, like its z-order changes.
+using swp::kZOrderOnly;
 constexpr std::uint32_t kMoveAndZOrder = swp::kNoSize | swp::kNoActivate;
 constexpr std::uint32_t kMoveOnly = swp::kNoSize | swp::kNoZOrder | swp::kNoActivate;
+
+constexpr WindowHandle TopMostBand(bool topMost) {
+  return topMost ? swp::kTopMost : swp::kNoTopMost;
+}
 
 // Twips are made whole to the nearest integer, halves to even.
 std::int16_t WholeTwips(float twips) { return static_cast<std::int16_t>(std::lrint(twips)); }
@@ -58,10 +60,7 @@ void Form1::Form_Load() {
 void Form1::Form_QueryUnload() {
   if (unloaded_) return;
   unloaded_ = true;
-  if (AttachedTarget != 0) {
-    platform_.SetWindowPos(AttachedTarget, TargetTopMost ? swp::kTopMost : swp::kNoTopMost, 0, 0,
-                           0, 0, kZOrderOnly);
-  }
+  GiveTargetItsTopMostStateBack();
   platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, kZOrderOnly);
   RestoreTitle(app_, platform_);
 }
@@ -89,12 +88,13 @@ void Form1::Timer1_Timer() {
   }
 }
 
+void Form1::GiveTargetItsTopMostStateBack() {
+  if (AttachedTarget == 0) return;
+  platform_.SetWindowPos(AttachedTarget, TopMostBand(TargetTopMost), 0, 0, 0, 0, kZOrderOnly);
+}
+
 void Form1::Attach() {
-  if (AttachedTarget != 0) {
-    // The window left behind gets back the always-on-top state it had.
-    platform_.SetWindowPos(AttachedTarget, TargetTopMost ? swp::kTopMost : swp::kNoTopMost, 0, 0,
-                           0, 0, kZOrderOnly);
-  }
+  GiveTargetItsTopMostStateBack();  // to the window left behind
   TargetTopMost = (platform_.GetWindowLong(app_.TargetWindow, kGwlExStyle) & kWsExTopMost) != 0;
   menu.TopMost = TargetTopMost;
   platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
@@ -207,8 +207,7 @@ void Form1::Menu_Ravelle_Click() { menu.Ravelle = !menu.Ravelle; }
 void Form1::Menu_TopMost_Click() {
   menu.TopMost = !menu.TopMost;
   // TargetTopMost stays: the window gets its own state back when the tag leaves.
-  platform_.SetWindowPos(AttachedTarget, menu.TopMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0,
-                         0, kZOrderOnly);
+  platform_.SetWindowPos(AttachedTarget, TopMostBand(menu.TopMost), 0, 0, 0, 0, kZOrderOnly);
 }
 
 void Form1::Menu_Version_Click() { RunModalFrame(ModalDialog::kAbout); }

@@ -76,6 +76,9 @@ class Form1 {
   std::int16_t DragStartY = 0;
 
  private:
+  // The attached target gets the always-on-top state it had when the tag
+  // attached to it, whatever "常に手前" did meanwhile.
+  void GiveTargetItsTopMostStateBack();
   void Attach();
   void Detach();
   void KeepClock();

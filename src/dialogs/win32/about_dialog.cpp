@@ -3,6 +3,8 @@
 #include <uxtheme.h>
 
 #include "platform/win32/fonts.h"
+#include "platform/win32/screen_scale.h"
+#include "platform/win32/tooltips.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_class.h"
 #include "resources/about_dialog.h"
@@ -45,9 +47,9 @@ AboutDialog::~AboutDialog() {
 }
 
 RECT AboutDialog::Pixels(const res::TwipsRect& r) const {
-  const auto x = [this](std::int32_t twips) { return (twips + tppX_ / 2) / tppX_; };
-  const auto y = [this](std::int32_t twips) { return (twips + tppY_ / 2) / tppY_; };
-  return RECT{x(r.left), y(r.top), x(r.left + r.width), y(r.top + r.height)};
+  const ScreenScale& scale = ScreenScale::Get();
+  return RECT{scale.PixelsX(r.left), scale.PixelsY(r.top), scale.PixelsX(r.left + r.width),
+              scale.PixelsY(r.top + r.height)};
 }
 
 HWND AboutDialog::AddControl(const wchar_t* windowClass, std::u16string_view text, DWORD style,
@@ -65,13 +67,7 @@ HWND AboutDialog::AddControl(const wchar_t* windowClass, std::u16string_view tex
 bool AboutDialog::Create() {
   RegisterWindowClass(instance_, kClassName, &RouteToObject<AboutDialog>);
 
-  int dpi = 96;
-  {
-    WindowDc screen(nullptr);
-    dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
-    tppX_ = TwipsPerPixel(GetDeviceCaps(screen.Get(), LOGPIXELSX));
-    tppY_ = TwipsPerPixel(dpi);
-  }
+  const int dpi = ScreenScale::Get().dpiY;
   linkFont_.Reset(CreateFontFromSpec(res::kAboutLinkFont, dpi));
   res::FontSpec underlined = res::kAboutLinkFont;
   underlined.underline = true;
@@ -108,23 +104,14 @@ bool AboutDialog::Create() {
   version_ = AddControl(WC_STATICW, res::kAboutVersionBeforeLoad, SS_LEFT | SS_NOPREFIX,
                         res::kAboutVersion, 0, versionFont_.Get());
 
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance_, nullptr);
+  tooltip_ = CreateTooltipWindow(hwnd_, instance_);
   const std::u16string_view tips[] = {res::kHomePageTooltip, res::kMailTooltip};
   for (int i = 0; i < 2; ++i) {
     // Themed check boxes ignore the text colour; the links are plain ones.
     SetWindowTheme(links_[i], L"", L"");
     SetWindowSubclass(links_[i], &AboutDialog::LinkProc, static_cast<UINT_PTR>(i),
                       reinterpret_cast<DWORD_PTR>(this));
-    std::wstring tip(tips[i].begin(), tips[i].end());
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(links_[i]);
-    tool.lpszText = tip.data();
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SetToolTip(tooltip_, TTM_ADDTOOLW, hwnd_, links_[i], std::u16string(tips[i]));
   }
   return true;
 }

@@ -59,8 +59,6 @@ class AboutDialog : public AboutView {
   GdiObject<HFONT> creditFont_;
   GdiObject<HFONT> versionFont_;
   GdiObject<HFONT> titleFont_;
-  std::int32_t tppX_ = 15;
-  std::int32_t tppY_ = 15;
   bool closed_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/screen_scale.h"
 #include "platform/win32/windows_api.h"
 // After <windows.h>, which it needs.
 #include <shellapi.h>
@@ -161,11 +162,9 @@ LocalDateTime Win32Platform::LocalTime() {
 }
 
 DisplayMetrics Win32Platform::Display() {
-  WindowDc screen(nullptr);
-  const std::int32_t tppX = TwipsPerPixel(GetDeviceCaps(screen.Get(), LOGPIXELSX));
-  const std::int32_t tppY = TwipsPerPixel(GetDeviceCaps(screen.Get(), LOGPIXELSY));
-  return DisplayMetrics{GetSystemMetrics(SM_CXSCREEN) * tppX, GetSystemMetrics(SM_CYSCREEN) * tppY,
-                        tppX, tppY};
+  const ScreenScale& scale = ScreenScale::Get();
+  return DisplayMetrics{GetSystemMetrics(SM_CXSCREEN) * scale.tppX,
+                        GetSystemMetrics(SM_CYSCREEN) * scale.tppY, scale.tppX, scale.tppY};
 }
 
 }  // namespace tomarigi::win32

@@ -6,6 +6,8 @@
 #include "dialogs/win32/about_dialog.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/menus.h"
+#include "platform/win32/screen_scale.h"
+#include "platform/win32/tooltips.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_class.h"
 #include "resources/tag_window.h"
@@ -47,14 +49,10 @@ bool TagWindow::Create(HINSTANCE instance) {
   RegisterWindowClass(instance, kClassName, &RouteToObject<TagWindow>,
                       LoadIconW(instance, MAKEINTRESOURCEW(1)));
 
-  {
-    WindowDc screen(nullptr);
-    tppX_ = TwipsPerPixel(GetDeviceCaps(screen.Get(), LOGPIXELSX));
-    tppY_ = TwipsPerPixel(GetDeviceCaps(screen.Get(), LOGPIXELSY));
-    font_.Reset(CreateFontFromSpec(res::kTagLabelFont, GetDeviceCaps(screen.Get(), LOGPIXELSY)));
-  }
-  RECT outer{0, 0, TwipsToPixelsX(res::kTagClientWidthTwips),
-             TwipsToPixelsY(res::kTagClientHeightTwips)};
+  const ScreenScale& scale = ScreenScale::Get();
+  font_.Reset(CreateFontFromSpec(res::kTagLabelFont, scale.dpiY));
+  RECT outer{0, 0, scale.PixelsX(res::kTagClientWidthTwips),
+             scale.PixelsY(res::kTagClientHeightTwips)};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
   outerSize_ = SizePixels{outer.right - outer.left, outer.bottom - outer.top};
   const int x = (GetSystemMetrics(SM_CXSCREEN) - outerSize_.width) / 2;
@@ -77,44 +75,32 @@ bool TagWindow::Create(HINSTANCE instance) {
 }
 
 void TagWindow::CreateTooltip() {
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, nullptr, nullptr);
+  tooltip_ = CreateTooltipWindow(hwnd_, instance_);
   if (!tooltip_) return;
   tooltipText_ = std::u16string(res::kTooltipNoTargetAtStart);
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = hwnd_;
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-  tool.lpszText = const_cast<wchar_t*>(Wide(tooltipText_));
-  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SetToolTip(tooltip_, TTM_ADDTOOLW, hwnd_, hwnd_, tooltipText_);
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, kTooltipMaxWidthPixels);
 }
 
 SizeTwips TagWindow::ClientSize() const {
   RECT client{};
   GetClientRect(hwnd_, &client);
-  return SizeTwips{client.right * tppX_, client.bottom * tppY_};
+  const ScreenScale& scale = ScreenScale::Get();
+  return SizeTwips{client.right * scale.tppX, client.bottom * scale.tppY};
 }
 
 void TagWindow::SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                                std::int32_t height) {
-  const int x = TwipsToPixelsX(left);
-  const int y = TwipsToPixelsY(top);
-  ::MoveWindow(label_, x, y, TwipsToPixelsX(left + width) - x, TwipsToPixelsY(top + height) - y,
+  const ScreenScale& scale = ScreenScale::Get();
+  const int x = scale.PixelsX(left);
+  const int y = scale.PixelsY(top);
+  ::MoveWindow(label_, x, y, scale.PixelsX(left + width) - x, scale.PixelsY(top + height) - y,
                TRUE);
 }
 
 void TagWindow::SetTooltipText(std::u16string_view text) {
   tooltipText_ = std::u16string(text);
-  if (!tooltip_) return;
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = hwnd_;
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-  tool.lpszText = const_cast<wchar_t*>(Wide(tooltipText_));
-  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (tooltip_) SetToolTip(tooltip_, TTM_UPDATETIPTEXTW, hwnd_, hwnd_, tooltipText_);
 }
 
 void TagWindow::SetTimerInterval(std::int32_t milliseconds) {
@@ -159,8 +145,9 @@ void TagWindow::Destroy() {
 void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   // The label sits at the client area's origin, so client coordinates are
   // the label's; the handlers take them in twips.
-  const float x = static_cast<float>(GET_X_LPARAM(lParam) * tppX_);
-  const float y = static_cast<float>(GET_Y_LPARAM(lParam) * tppY_);
+  const ScreenScale& scale = ScreenScale::Get();
+  const float x = static_cast<float>(GET_X_LPARAM(lParam) * scale.tppX);
+  const float y = static_cast<float>(GET_Y_LPARAM(lParam) * scale.tppY);
   const std::int16_t shift = ShiftState();
   switch (message) {
     case WM_LBUTTONDOWN:

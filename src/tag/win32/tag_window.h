@@ -43,8 +43,6 @@ class TagWindow : public TagView {
   void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
   void GiveBackForeground();
   void CreateTooltip();
-  int TwipsToPixelsX(std::int32_t twips) const { return (twips + tppX_ / 2) / tppX_; }
-  int TwipsToPixelsY(std::int32_t twips) const { return (twips + tppY_ / 2) / tppY_; }
 
   AppState& app_;
   Platform& platform_;
@@ -56,8 +54,6 @@ class TagWindow : public TagView {
   GdiObject<HFONT> font_;
   std::u16string tooltipText_;
   SizePixels outerSize_;
-  std::int32_t tppX_ = 15;
-  std::int32_t tppY_ = 15;
   // The window that had the foreground before the popup menu took it.
   HWND foregroundBeforeMenu_ = nullptr;
 };
