@@ -4,7 +4,7 @@
 #include "clock/clock_format.h"
 #include "clock/title_clock.h"
 #include "core/app_state.h"
-#include "core/settings.h"
+#include "settings/settings.h"
 #include "platform/fake/fake_desktop.h"
 
 namespace tomarigi {
@@ -30,14 +30,14 @@ BENCHMARK(BM_FormatDefaultClock);
 void BM_ClockTick(benchmark::State& state) {
   fake::FakeDesktop desktop;
   desktop.recordCalls = false;
-  AppState app;
+  TitleClockState clock;
   const WindowHandle window =
       desktop.AddWindow(u"議事録_2026年12月12日.txt - メモ帳", Rect{0, 0, 800, 600});
   ClockFormatter formatter;
   std::int64_t tick = 0;
   for (auto _ : state) {
-    WindowHandle target = window;
-    SetTitleClock(app, desktop, target, formatter.Format(kDefaultFormatText, TimeOfTick(tick++)));
+    SetTitleClock(clock, desktop, window, formatter.Format(kDefaultFormatText, TimeOfTick(tick++)),
+                  ClockSide::kBeforeTitle);
   }
 }
 BENCHMARK(BM_ClockTick);

@@ -1,17 +1,17 @@
 // Start-up cost of reading Setting.ini, and of the settings dialog's save.
 #include <benchmark/benchmark.h>
 
-#include "core/settings.h"
+#include "settings/settings.h"
 #include "platform/fake/fake_desktop.h"
 
 namespace tomarigi {
 namespace {
 
+constexpr std::u16string_view kAppFolder = u"C:\\Tools\\Tomarigi\\";
+
 void PrepareFullFile(fake::FakeDesktop& desktop, Settings& settings) {
-  settings.AppPath = u"C:\\Tools\\Tomarigi\\";
-  settings.TransG32Present = true;
-  LoadSettings(settings, desktop);
-  SaveSettings(settings, desktop);
+  settings = LoadSettings(desktop, kAppFolder, true);
+  SaveSettings(settings, desktop, kAppFolder);
 }
 
 void BM_LoadSettings(benchmark::State& state) {
@@ -19,8 +19,8 @@ void BM_LoadSettings(benchmark::State& state) {
   Settings settings;
   PrepareFullFile(desktop, settings);
   for (auto _ : state) {
-    LoadSettings(settings, desktop);
-    benchmark::DoNotOptimize(settings.FormatText.data());
+    settings = LoadSettings(desktop, kAppFolder, true);
+    benchmark::DoNotOptimize(settings.formatText.data());
   }
 }
 BENCHMARK(BM_LoadSettings);
@@ -29,7 +29,7 @@ void BM_SaveSettings(benchmark::State& state) {
   fake::FakeDesktop desktop;
   Settings settings;
   PrepareFullFile(desktop, settings);
-  for (auto _ : state) benchmark::DoNotOptimize(SaveSettings(settings, desktop));
+  for (auto _ : state) benchmark::DoNotOptimize(SaveSettings(settings, desktop, kAppFolder));
 }
 BENCHMARK(BM_SaveSettings);
 

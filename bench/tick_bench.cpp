@@ -6,42 +6,42 @@
 #include "core/app_state.h"
 #include "core/startup.h"
 #include "platform/fake/fake_desktop.h"
-#include "platform/fake/fake_tag_view.h"
-#include "tag/form1.h"
+#include "tag/fake_tag_view.h"
+#include "tag/tag.h"
 
 namespace tomarigi {
 namespace {
 
 struct Scene {
-  Scene() : view(desktop), form(app, desktop, view) {
+  Scene() : view(desktop), tag(app, desktop, view) {
     InitializeApp(app, desktop);
-    form.Form_Load();
+    tag.OnLoad();
     target = desktop.AddWindow(u"議事録_2026年12月12日.txt - メモ帳", Rect{200, 150, 1000, 750});
     desktop.SetForeground(target);
-    form.Timer1_Timer();
+    tag.OnTick();
     desktop.recordCalls = false;
   }
   fake::FakeDesktop desktop;
   AppState app;
   fake::FakeTagView view;
-  Form1 form;
+  Tag tag;
   WindowHandle target = 0;
 };
 
 void BM_SteadyTick(benchmark::State& state) {
   Scene scene;
-  for (auto _ : state) scene.form.Timer1_Timer();
+  for (auto _ : state) scene.tag.OnTick();
 }
 BENCHMARK(BM_SteadyTick);
 
 void BM_SteadyTickWithClock(benchmark::State& state) {
   Scene scene;
-  scene.form.Menu_Ravelle_Click();
+  scene.tag.ToggleTitleClock();
   std::int32_t tick = 0;
   for (auto _ : state) {
     const std::int32_t second = tick++ / 10;  // a new second every ten ticks
     scene.desktop.SetLocalTime({2026, 12, 12, 17, second / 60 % 60, second % 60});
-    scene.form.Timer1_Timer();
+    scene.tag.OnTick();
   }
 }
 BENCHMARK(BM_SteadyTickWithClock);

@@ -1,27 +1,42 @@
 // The title clock: the formatted time written into a window's title,
 // before or after the window's own title, and taken out again.
 //
-// The clock text written last is recognised by its length alone: cutting
-// that many characters off the title must leave the window's own title
-// (BaseTitle), otherwise the application has retitled the window and its
-// whole new title becomes BaseTitle.
+// The clock text shown is recognised by its length alone: cutting that
+// many characters off the clock's side of the title must leave the
+// window's own title (baseTitle), otherwise the application has retitled
+// the window and its whole new title becomes baseTitle.
+//
+// A title write can time out (the window's program is busy) and then be
+// dropped or arrive late. So the record keeps the clock text the window is
+// known to show apart from the texts of writes that were not confirmed;
+// any of them may be the one in the title, and each is tried when the
+// clock is cut off again. That way a clock never piles up on another.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace tomarigi {
 
-struct AppState;
+enum class ClockSide { kBeforeTitle, kAfterTitle };
+
+// The stored clock position: 0 puts the clock before the title, any other
+// value after it.
+constexpr ClockSide ClockSideFor(std::int32_t clockPosition) {
+  return clockPosition == 0 ? ClockSide::kBeforeTitle : ClockSide::kAfterTitle;
+}
 
 struct TitleClockState {
-  WindowHandle ClockWindow = 0;  // last written to or removed from; 0 before first use
-  std::u16string BaseTitle;      // the window's own title, without clock
-  std::u16string LastClockText;  // empty after a removal
-  bool ClockBefore = false;      // the last write put the clock before the title
+  WindowHandle clockWindow = 0;  // last written to or removed from; 0 before first use
+  std::u16string baseTitle;      // the window's own title, without clock
+  std::u16string lastClockText;  // the clock the title is known to show; empty after a removal
+  // Texts of writes not confirmed (timed out): dropped, or still to arrive.
+  std::vector<std::u16string> unconfirmedClockTexts;
+  bool clockBefore = false;  // the last write put the clock before the title
 };
 
 // Titles are read through a buffer of this many characters (the last for
@@ -32,14 +47,15 @@ inline constexpr std::size_t kTitleBufferChars = 1024;
 // surrogate pair; empty for a window that does not exist.
 std::u16string GetWindowTitle(Platform& platform, WindowHandle window);
 
-// With a window: writes `text` into its title, on the side ClockPosition
-// gives. With window 0: removes the clock from ClockWindow, puts that
-// window's own title back, and sets `window` to it. A title is written only
-// when it changes; a window with an empty title never gets a clock, nor
-// does one whose title and clock together would not fit the read buffer.
-void SetTitleClock(AppState& app, Platform& platform, WindowHandle& window, std::u16string_view text);
+// With a window: writes `text` into its title on `side`. With window 0:
+// removes the clock from clockWindow and puts that window's own title back.
+// Returns the window worked on. A title is written only when it changes; a
+// window with an empty title never gets a clock, nor does one whose title
+// and clock together would not fit the read buffer.
+WindowHandle SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle window,
+                           std::u16string_view text, ClockSide side);
 
 // Takes the clock text out of whichever window's title carries it.
-void RestoreTitle(AppState& app, Platform& platform);
+void RestoreTitle(TitleClockState& state, Platform& platform);
 
 }  // namespace tomarigi

@@ -1,7 +1,6 @@
 #include "core/startup.h"
 
 #include "core/app_state.h"
-#include "core/settings.h"
 #include "platform/platform.h"
 
 namespace tomarigi {
@@ -13,10 +12,10 @@ std::u16string WithTrailingBackslash(std::u16string folder) {
 
 void InitializeApp(AppState& app, Platform& platform) {
   app.ownWindows.Reset();
-  app.settings.AppPath = WithTrailingBackslash(platform.ExecutableFolder());
-  app.settings.TransG32Present =
-      platform.IsNormalFile(app.settings.AppPath + std::u16string(kImageLibraryName));
-  LoadSettings(app.settings, platform);
+  app.appFolder = WithTrailingBackslash(platform.ExecutableFolder());
+  app.imageLibraryPresent =
+      platform.IsNormalFile(app.appFolder + std::u16string(kImageLibraryName));
+  app.settings = LoadSettings(platform, app.appFolder, app.imageLibraryPresent);
 }
 
 }  // namespace tomarigi

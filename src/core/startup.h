@@ -10,7 +10,7 @@ class Platform;
 
 inline constexpr std::u16string_view kImageLibraryName = u"TransG32.dll";
 
-// Resets the own-window registry, finds the executable's folder (AppPath),
+// Resets the own-window registry, finds the executable's folder (appFolder),
 // looks for the image writer library beside it and loads the settings.
 void InitializeApp(AppState& app, Platform& platform);
 

@@ -8,16 +8,16 @@ namespace tomarigi::res {
 
 enum class MenuCommand : std::uint16_t {
   kNone = 0,
-  kWindow = 100,  // the submenu of window commands
-  kWindowSet,
-  kRavelle,
-  kCapture,       // the capture submenu
+  kWindowMenu = 100,  // the submenu of window commands
+  kFixTarget,
+  kTitleClock,
+  kCaptureMenu,  // the capture submenu
   kCaptureWhole,
   kCaptureClient,
-  kString,
-  kTopMost,
-  kSetting,
-  kVersion,
+  kHarvestTexts,
+  kTargetTopMost,
+  kSettings,
+  kAbout,
   kExit,
 };
 
@@ -32,16 +32,16 @@ struct MenuItem {
 
 // In display order; each submenu's items follow it one level deeper.
 inline constexpr MenuItem kTagMenu[] = {
-    {1, MenuItemKind::kSubmenu, MenuCommand::kWindow, u"ウインドウ(&W)"},
-    {2, MenuItemKind::kCheck, MenuCommand::kWindowSet, u"現在のウインドウに固定(&S)"},
-    {2, MenuItemKind::kCheck, MenuCommand::kRavelle, u"Ravelle(&M)"},
-    {2, MenuItemKind::kSubmenu, MenuCommand::kCapture, u"画面キャプチャ(&C)"},
+    {1, MenuItemKind::kSubmenu, MenuCommand::kWindowMenu, u"ウインドウ(&W)"},
+    {2, MenuItemKind::kCheck, MenuCommand::kFixTarget, u"現在のウインドウに固定(&S)"},
+    {2, MenuItemKind::kCheck, MenuCommand::kTitleClock, u"Ravelle(&M)"},
+    {2, MenuItemKind::kSubmenu, MenuCommand::kCaptureMenu, u"画面キャプチャ(&C)"},
     {3, MenuItemKind::kCommand, MenuCommand::kCaptureWhole, u"ウインドウ全体(&A)"},
     {3, MenuItemKind::kCommand, MenuCommand::kCaptureClient, u"ウインドウ内部(&C)"},
-    {2, MenuItemKind::kCommand, MenuCommand::kString, u"ウインドウ内のテキスト取得(&S)"},
-    {2, MenuItemKind::kCheck, MenuCommand::kTopMost, u"常に手前(&T)"},
-    {1, MenuItemKind::kCommand, MenuCommand::kSetting, u"設定(&O)"},
-    {1, MenuItemKind::kCommand, MenuCommand::kVersion, u"バージョン情報(&A)"},
+    {2, MenuItemKind::kCommand, MenuCommand::kHarvestTexts, u"ウインドウ内のテキスト取得(&S)"},
+    {2, MenuItemKind::kCheck, MenuCommand::kTargetTopMost, u"常に手前(&T)"},
+    {1, MenuItemKind::kCommand, MenuCommand::kSettings, u"設定(&O)"},
+    {1, MenuItemKind::kCommand, MenuCommand::kAbout, u"バージョン情報(&A)"},
     {1, MenuItemKind::kSeparator, MenuCommand::kNone, u"-"},
     {1, MenuItemKind::kCommand, MenuCommand::kExit, u"終了(&X)"},
 };

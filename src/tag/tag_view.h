@@ -1,4 +1,4 @@
-// What the tag window's logic (Form1) needs of its on-screen window: the
+// What the tag window's logic (Tag) needs of its on-screen window: the
 // Win32 view in the product, a window of the fake desktop in tests.
 #pragma once
 
@@ -24,13 +24,11 @@ struct SizePixels {
 // program's state for fixed mode, the clock, the target's always-on-top
 // state and whether a target is attached.
 struct TagMenuState {
-  bool WindowSet = false;      // "現在のウインドウに固定(&S)" checked
-  bool Ravelle = false;        // "Ravelle(&M)" checked
-  bool TopMost = false;        // "常に手前(&T)" checked
-  bool WindowEnabled = false;  // "ウインドウ(&W)" enabled
+  bool fixedTarget = false;      // "現在のウインドウに固定(&S)" checked
+  bool titleClock = false;        // "Ravelle(&M)" checked
+  bool targetTopMost = false;        // "常に手前(&T)" checked
+  bool windowCommandsEnabled = false;  // "ウインドウ(&W)" enabled
 };
-
-enum class ModalDialog { kAbout };
 
 class TagView {
  public:
@@ -40,18 +38,19 @@ class TagView {
   virtual SizeTwips ClientSize() const = 0;
   // The outer size, frame included.
   virtual SizePixels OuterSize() const = 0;
-  // Places Label1, the label that carries the tag's text and all its mouse input.
+  // Places the label that carries the tag's text and all its mouse input.
   virtual void SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                               std::int32_t height) = 0;
   virtual void SetTooltipText(std::u16string_view text) = 0;
-  // Starts (or restarts) Timer1 with the given interval.
+  // Starts (or restarts) the tracking timer with the given interval.
   virtual void SetTimerInterval(std::int32_t milliseconds) = 0;
   // Shows the popup menu at the mouse position; returns the chosen command,
   // or kNone when the menu was dismissed.
   virtual res::MenuCommand ShowPopupMenu(const TagMenuState& state) = 0;
-  // Shows a dialog modal, owned by the tag window; returns once it has closed.
-  virtual void ShowModal(ModalDialog dialog) = 0;
-  // Destroys the window; Form1's query-unload has run by then.
+  // Shows the about box modal, owned by the tag window; returns once it
+  // has closed.
+  virtual void ShowAboutBox() = 0;
+  // Destroys the window; Tag's query-unload has run by then.
   virtual void Destroy() = 0;
 };
 

@@ -4,7 +4,6 @@
 
 #include <random>
 
-#include "core/app_state.h"
 #include "platform/fake/fake_desktop.h"
 
 namespace tomarigi {
@@ -19,18 +18,15 @@ class TitleClockTest : public ::testing::Test {
     return desktop.AddWindow(std::move(title), Rect{0, 0, 400, 300});
   }
   void Write(WindowHandle window, std::u16string_view text) {
-    SetTitleClock(app, desktop, window, text);
+    SetTitleClock(clock, desktop, window, text, side);
   }
-  WindowHandle Remove() {
-    WindowHandle window = 0;
-    SetTitleClock(app, desktop, window, u"");
-    return window;
-  }
+  WindowHandle Remove() { return SetTitleClock(clock, desktop, 0, u"", side); }
   const std::u16string& Title(WindowHandle window) { return desktop.Find(window)->title; }
   size_t Writes() const { return desktop.titleWrites.size(); }
 
   fake::FakeDesktop desktop;
-  AppState app;
+  TitleClockState clock;
+  ClockSide side = ClockSide::kBeforeTitle;
 };
 
 TEST_F(TitleClockTest, ClockBeforeTheTitleChangesOnlyItsSeconds) {
@@ -40,13 +36,13 @@ TEST_F(TitleClockTest, ClockBeforeTheTitleChangesOnlyItsSeconds) {
   EXPECT_EQ(std::u16string_view(kClock1).size(), 23u);
   Write(notepad, kClock2);
   EXPECT_EQ(Title(notepad), std::u16string(kClock2) + u"メモ帳");
-  EXPECT_EQ(app.titleClock.BaseTitle, u"メモ帳");
-  EXPECT_EQ(app.titleClock.ClockWindow, notepad);
-  EXPECT_TRUE(app.titleClock.ClockBefore);
+  EXPECT_EQ(clock.baseTitle, u"メモ帳");
+  EXPECT_EQ(clock.clockWindow, notepad);
+  EXPECT_TRUE(clock.clockBefore);
 }
 
 TEST_F(TitleClockTest, ClockAfterTheTitleAndItsRemoval) {
-  app.settings.ClockPosition = 1;
+  side = ClockSide::kAfterTitle;
   const WindowHandle notepad = AddWindow(u"メモ帳");
   Write(notepad, kClock1);
   EXPECT_EQ(Title(notepad), u"メモ帳" + std::u16string(kClock1));
@@ -68,7 +64,7 @@ TEST_F(TitleClockTest, AWindowWithoutTitleGetsNoClock) {
   const WindowHandle untitled = AddWindow(u"");
   Write(untitled, kClock1);
   EXPECT_EQ(Writes(), 0u);
-  EXPECT_EQ(app.titleClock.ClockWindow, 0u);
+  EXPECT_EQ(clock.clockWindow, 0u);
   EXPECT_EQ(Title(untitled), u"");
 }
 
@@ -78,7 +74,7 @@ TEST_F(TitleClockTest, TheApplicationRetitlesWhileTheClockShows) {
   desktop.Find(editor)->title = u"b.txt - エディタ";
   Write(editor, kClock2);
   EXPECT_EQ(Title(editor), std::u16string(kClock2) + u"b.txt - エディタ");
-  EXPECT_EQ(app.titleClock.BaseTitle, u"b.txt - エディタ");
+  EXPECT_EQ(clock.baseTitle, u"b.txt - エディタ");
   Remove();
   EXPECT_EQ(Title(editor), u"b.txt - エディタ");
 }
@@ -97,10 +93,10 @@ TEST_F(TitleClockTest, RemovalKeepsOnlyTheWindowAndASecondOneWritesNothing) {
   const WindowHandle notepad = AddWindow(u"メモ帳");
   Write(notepad, kClock1);
   Remove();
-  EXPECT_EQ(app.titleClock.ClockWindow, notepad);
-  EXPECT_EQ(app.titleClock.BaseTitle, u"");
-  EXPECT_EQ(app.titleClock.LastClockText, u"");
-  EXPECT_FALSE(app.titleClock.ClockBefore);
+  EXPECT_EQ(clock.clockWindow, notepad);
+  EXPECT_EQ(clock.baseTitle, u"");
+  EXPECT_EQ(clock.lastClockText, u"");
+  EXPECT_FALSE(clock.clockBefore);
   const size_t writes = Writes();
   EXPECT_EQ(Remove(), notepad);
   EXPECT_EQ(Writes(), writes);
@@ -124,13 +120,13 @@ TEST_F(TitleClockTest, TheClockMovesFromOneWindowToTheNext) {
   Write(b, kClock2);
   EXPECT_EQ(Title(a), u"窓A");
   EXPECT_EQ(Title(b), std::u16string(kClock2) + u"窓B");
-  EXPECT_EQ(app.titleClock.BaseTitle, u"窓B");
+  EXPECT_EQ(clock.baseTitle, u"窓B");
 }
 
 TEST_F(TitleClockTest, RestoreTitleRemovesTheClock) {
   const WindowHandle notepad = AddWindow(u"メモ帳");
   Write(notepad, kClock1);
-  RestoreTitle(app, desktop);
+  RestoreTitle(clock, desktop);
   EXPECT_EQ(Title(notepad), u"メモ帳");
 }
 
@@ -144,6 +140,61 @@ TEST_F(TitleClockTest, AnUnansweredWriteDoesNotBreakTheNextOnes) {
   EXPECT_EQ(Title(busy), std::u16string(kClock1) + u"応答なし");
   Remove();
   EXPECT_EQ(Title(busy), u"応答なし");
+}
+
+// Clocks whose length changes from one second to the next (a seconds token
+// without leading zero), written to a window whose program is slow to take
+// its title: writes time out and are dropped or arrive late.
+constexpr char16_t kShort[] = u"[9]";
+constexpr char16_t kLong[] = u"[10]";
+constexpr char16_t kLonger[] = u"[100]";
+
+TEST_F(TitleClockTest, ADroppedWriteOfAnotherLengthDoesNotPileClocksUp) {
+  for (const ClockSide s : {ClockSide::kBeforeTitle, ClockSide::kAfterTitle}) {
+    side = s;
+    const bool before = s == ClockSide::kBeforeTitle;
+    const WindowHandle window = AddWindow(u"メモ帳");
+    Write(window, kShort);
+    desktop.Find(window)->hung = true;
+    Write(window, kLong);  // lost
+    desktop.Find(window)->hung = false;
+    Write(window, kLonger);
+    EXPECT_EQ(Title(window), before ? u"[100]メモ帳" : u"メモ帳[100]");
+    Remove();
+    EXPECT_EQ(Title(window), u"メモ帳");
+  }
+}
+
+TEST_F(TitleClockTest, AClockThatArrivesLateIsRecognised) {
+  const WindowHandle window = AddWindow(u"メモ帳");
+  Write(window, kShort);
+  desktop.Find(window)->slow = true;
+  Write(window, kLong);    // times out, still on its way
+  Write(window, kLonger);  // the title still shows the first clock
+  EXPECT_EQ(Title(window), u"[9]メモ帳");
+  desktop.Find(window)->slow = false;
+  desktop.DeliverLateTitles(window);
+  EXPECT_EQ(Title(window), u"[100]メモ帳");
+  Write(window, kShort);
+  EXPECT_EQ(Title(window), u"[9]メモ帳");
+}
+
+TEST_F(TitleClockTest, TheRemovalRecognisesALateClockAndRetriesWhenUnanswered) {
+  const WindowHandle window = AddWindow(u"メモ帳");
+  Write(window, kShort);
+  desktop.Find(window)->slow = true;
+  Write(window, kLong);
+  desktop.DeliverLateTitles(window);  // "[10]メモ帳", not yet confirmed
+  desktop.Find(window)->slow = false;
+  desktop.Find(window)->hung = true;
+  Remove();  // not answered: the clock stays for now
+  EXPECT_EQ(Title(window), u"[10]メモ帳");
+  desktop.Find(window)->hung = false;
+  Remove();
+  EXPECT_EQ(Title(window), u"メモ帳");
+  const size_t writes = Writes();
+  Remove();
+  EXPECT_EQ(Writes(), writes);
 }
 
 TEST_F(TitleClockTest, ATitleThatCannotHoldTheClockIsLeftAlone) {
@@ -199,8 +250,8 @@ TEST(TitleClockRoundTrip, AnyWritesFollowedByARemovalGiveTheTitleBack) {
   std::mt19937 random(20261212);
   for (int trial = 0; trial < 2000; ++trial) {
     fake::FakeDesktop desktop;
-    AppState app;
-    app.settings.ClockPosition = static_cast<int>(random() % 2);
+    TitleClockState clock;
+    const ClockSide side = random() % 2 ? ClockSide::kAfterTitle : ClockSide::kBeforeTitle;
     const bool longTitle = trial % 10 == 0;
     const std::u16string original =
         longTitle ? RandomText(random, 980, 1023) : RandomText(random, 1, 60);
@@ -209,18 +260,16 @@ TEST(TitleClockRoundTrip, AnyWritesFollowedByARemovalGiveTheTitleBack) {
     for (int i = 0; i < writes; ++i) {
       std::u16string shownBefore = desktop.Find(window)->title;
       const size_t writesBefore = desktop.titleWrites.size();
-      WindowHandle target = window;
-      SetTitleClock(app, desktop, target, RandomText(random, 0, 30));
+      SetTitleClock(clock, desktop, window, RandomText(random, 0, 30), side);
       if (desktop.titleWrites.size() != writesBefore) {
         ASSERT_NE(desktop.titleWrites.back().second, shownBefore) << "a write changed nothing";
       }
       ASSERT_LE(desktop.Find(window)->title.size(), kTitleBufferChars - 1);
     }
-    WindowHandle none = 0;
-    SetTitleClock(app, desktop, none, u"");
+    SetTitleClock(clock, desktop, 0, u"", side);
     ASSERT_EQ(desktop.Find(window)->title, original) << "trial " << trial;
     const size_t writesAfter = desktop.titleWrites.size();
-    SetTitleClock(app, desktop, none, u"");
+    SetTitleClock(clock, desktop, 0, u"", side);
     ASSERT_EQ(desktop.titleWrites.size(), writesAfter);
   }
 }

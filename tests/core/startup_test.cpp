@@ -8,7 +8,7 @@
 namespace tomarigi {
 namespace {
 
-TEST(InitializeApp, AppPathEndsWithExactlyOneBackslash) {
+TEST(InitializeApp, TheAppFolderEndsWithExactlyOneBackslash) {
   const struct {
     std::u16string folder, appPath;
   } cases[] = {
@@ -21,8 +21,8 @@ TEST(InitializeApp, AppPathEndsWithExactlyOneBackslash) {
     desktop.SetExecutableFolder(c.folder);
     AppState app;
     InitializeApp(app, desktop);
-    EXPECT_EQ(app.settings.AppPath, c.appPath);
-    EXPECT_EQ(app.settings.SaveFolder, c.appPath);
+    EXPECT_EQ(app.appFolder, c.appPath);
+    EXPECT_EQ(app.settings.saveFolder, c.appPath);
   }
 }
 
@@ -44,8 +44,8 @@ TEST(InitializeApp, OnlyANormalFileCountsAsTheImageLibrary) {
     desktop.PutFile(u"C:\\Tools\\Tomarigi\\Setting.ini", "[Capture]\r\nFileType=1\r\n");
     AppState app;
     InitializeApp(app, desktop);
-    EXPECT_EQ(app.settings.TransG32Present, c.present) << c.name;
-    EXPECT_EQ(app.settings.FileType, c.present ? 1 : 0) << c.name;
+    EXPECT_EQ(app.imageLibraryPresent, c.present) << c.name;
+    EXPECT_EQ(app.settings.fileType, c.present ? 1 : 0) << c.name;
   }
 }
 
@@ -56,7 +56,7 @@ TEST(InitializeApp, ResetsTheRegistryAndLoadsSettings) {
   app.ownWindows.RegisterOwnWindow(0x55);
   InitializeApp(app, desktop);
   EXPECT_EQ(app.ownWindows.OwnWindowCount(), 0);
-  EXPECT_EQ(app.settings.Timing, 40);
+  EXPECT_EQ(app.settings.timing, 40);
   EXPECT_EQ(desktop.fileWrites, 0);
 }
 

@@ -7,8 +7,8 @@
 #include "core/app_state.h"
 #include "core/startup.h"
 #include "platform/fake/fake_desktop.h"
-#include "platform/fake/fake_tag_view.h"
-#include "tag/form1.h"
+#include "tag/fake_tag_view.h"
+#include "tag/tag.h"
 
 namespace tomarigi::testing {
 
@@ -17,9 +17,9 @@ class TagFixture : public ::testing::Test {
   static constexpr int kTagWidth = fake::FakeTagView::kOuterWidth;    // 168
   static constexpr int kTagHeight = fake::FakeTagView::kOuterHeight;  // 24
 
-  TagFixture() : view(desktop), form(app, desktop, view) {
+  TagFixture() : view(desktop), tag(app, desktop, view) {
     InitializeApp(app, desktop);
-    form.Form_Load();
+    tag.OnLoad();
   }
 
   WindowHandle AddWindow(std::u16string title, Rect rect, std::int32_t exStyle = 0) {
@@ -28,7 +28,7 @@ class TagFixture : public ::testing::Test {
   // The user brings a window to the front and the timer ticks.
   void Focus(WindowHandle window) {
     desktop.SetForeground(window);
-    form.Timer1_Timer();
+    tag.OnTick();
   }
   Rect TagRect() { return desktop.Window(view.Handle()).rect; }
   bool IsTopMost(WindowHandle window) {
@@ -43,7 +43,7 @@ class TagFixture : public ::testing::Test {
   fake::FakeDesktop desktop;
   AppState app;
   fake::FakeTagView view;
-  Form1 form;
+  Tag tag;
 };
 
 }  // namespace tomarigi::testing

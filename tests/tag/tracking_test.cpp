@@ -15,9 +15,9 @@ TEST_F(TrackingTest, NothingHappensWithoutAForeignForegroundWindow) {
   ResetRecords();
   Focus(0);
   Focus(view.Handle());
-  EXPECT_EQ(app.TargetWindow, view.Handle());
+  EXPECT_EQ(app.targetWindow, view.Handle());
   EXPECT_TRUE(desktop.setWindowPosCalls.empty());
-  EXPECT_FALSE(form.menu.WindowEnabled);
+  EXPECT_FALSE(tag.menu.windowCommandsEnabled);
 }
 
 TEST_F(TrackingTest, OwnWindowsAndNoWindowKeepTheTarget) {
@@ -27,8 +27,8 @@ TEST_F(TrackingTest, OwnWindowsAndNoWindowKeepTheTarget) {
   app.ownWindows.RegisterOwnWindow(dialog);
   for (const WindowHandle foreground : {view.Handle(), dialog, WindowHandle{0}}) {
     Focus(foreground);
-    EXPECT_EQ(app.TargetWindow, notepad);
-    EXPECT_EQ(form.AttachedTarget, notepad);
+    EXPECT_EQ(app.targetWindow, notepad);
+    EXPECT_EQ(tag.attachedTarget, notepad);
   }
 }
 
@@ -36,10 +36,10 @@ TEST_F(TrackingTest, AttachingTakesTheTargetsStateAndShowsItsTitle) {
   const WindowHandle pinned = AddWindow(u"付箋", Rect{100, 100, 500, 400}, kWsExTopMost);
   ResetRecords();
   Focus(pinned);
-  EXPECT_EQ(form.AttachedTarget, pinned);
-  EXPECT_TRUE(form.TargetTopMost);
-  EXPECT_TRUE(form.menu.TopMost);
-  EXPECT_TRUE(form.menu.WindowEnabled);
+  EXPECT_EQ(tag.attachedTarget, pinned);
+  EXPECT_TRUE(tag.targetTopMost);
+  EXPECT_TRUE(tag.menu.targetTopMost);
+  EXPECT_TRUE(tag.menu.windowCommandsEnabled);
   EXPECT_EQ(view.tooltip, u"現在、付箋に取り付け中");
   ASSERT_GE(desktop.setWindowPosCalls.size(), 2u);
   // The tag goes back on top of the topmost band, then moves.
@@ -51,14 +51,14 @@ TEST_F(TrackingTest, TheWindowLeftBehindGetsItsOwnTopmostStateBack) {
   const WindowHandle a = AddWindow(u"A", Rect{100, 100, 500, 400});
   const WindowHandle b = AddWindow(u"B", Rect{600, 100, 900, 400}, kWsExTopMost);
   Focus(a);
-  form.Menu_TopMost_Click();  // the user makes A always-on-top
+  tag.ToggleTargetTopMost();  // the user makes A always-on-top
   EXPECT_TRUE(IsTopMost(a));
   Focus(b);
   EXPECT_FALSE(IsTopMost(a));
-  EXPECT_TRUE(form.menu.TopMost);  // B's own state
+  EXPECT_TRUE(tag.menu.targetTopMost);  // B's own state
   Focus(a);
   EXPECT_TRUE(IsTopMost(b));  // B had it before: it keeps it
-  EXPECT_FALSE(form.menu.TopMost);
+  EXPECT_FALSE(tag.menu.targetTopMost);
 }
 
 TEST_F(TrackingTest, TheTooltipKeepsTheTitleOfTheMomentOfAttaching) {
@@ -72,13 +72,13 @@ TEST_F(TrackingTest, TheTooltipKeepsTheTitleOfTheMomentOfAttaching) {
 TEST_F(TrackingTest, DefaultPlaceIsCentredOnTopOfTheTarget) {
   const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   Focus(notepad);
-  EXPECT_EQ(form.AnchorX, 100 + (400 - kTagWidth) / 2);
-  EXPECT_EQ(form.AnchorY, 100 - kTagHeight);
-  EXPECT_EQ(TagRect().left, form.AnchorX);
-  EXPECT_EQ(TagRect().top, form.AnchorY);
+  EXPECT_EQ(tag.anchorX, 100 + (400 - kTagWidth) / 2);
+  EXPECT_EQ(tag.anchorY, 100 - kTagHeight);
+  EXPECT_EQ(TagRect().left, tag.anchorX);
+  EXPECT_EQ(TagRect().top, tag.anchorY);
   // The target moves and grows: the tag follows on the next tick.
   desktop.Find(notepad)->rect = Rect{300, 250, 900, 700};
-  form.Timer1_Timer();
+  tag.OnTick();
   EXPECT_EQ(TagRect().left, 300 + (600 - kTagWidth) / 2);
   EXPECT_EQ(TagRect().top, 250 - kTagHeight);
 }
@@ -113,8 +113,8 @@ TEST_F(TrackingTest, PlacesAreKeptOnTheScreen) {
       {"unknown codes", 7, 9, Rect{100, 100, 500, 400}, 0, 0},
   };
   for (const auto& c : cases) {
-    app.settings.PositionX = c.positionX;
-    app.settings.PositionY = c.positionY;
+    app.settings.positionX = c.positionX;
+    app.settings.positionY = c.positionY;
     const WindowHandle target = AddWindow(u"窓", c.target);
     Focus(target);
     EXPECT_EQ(TagRect().left, c.x) << c.name;
@@ -123,9 +123,9 @@ TEST_F(TrackingTest, PlacesAreKeptOnTheScreen) {
 }
 
 TEST_F(TrackingTest, OffsetsApplyEvenToUnknownCodes) {
-  app.settings.PositionX = 7;
-  app.settings.OffsetX = 5;
-  app.settings.OffsetY = 9;
+  app.settings.positionX = 7;
+  tag.dragOffsetX = 5;
+  tag.dragOffsetY = 9;
   Focus(AddWindow(u"窓", Rect{100, 100, 500, 400}));
   EXPECT_EQ(TagRect().left, 5);
   EXPECT_EQ(TagRect().top, 100 - kTagHeight + 9);
@@ -162,8 +162,8 @@ TEST_F(TrackingTest, TheTagStaysOnTheMonitorOfItsTarget) {
   };
   for (const auto& c : cases) {
     desktop.SetMonitors({primary, c.second});
-    app.settings.PositionX = c.positionX;
-    app.settings.PositionY = c.positionY;
+    app.settings.positionX = c.positionX;
+    app.settings.positionY = c.positionY;
     Focus(AddWindow(u"窓", c.target));
     EXPECT_EQ(TagRect().left, c.x) << c.name;
     EXPECT_EQ(TagRect().top, c.y) << c.name;
@@ -174,13 +174,13 @@ TEST_F(TrackingTest, TheTagMovesWithTheZOrderItNeeds) {
   const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   Focus(notepad);
   ResetRecords();
-  form.Timer1_Timer();
+  tag.OnTick();
   ASSERT_EQ(desktop.setWindowPosCalls.size(), 1u);
   EXPECT_EQ(desktop.setWindowPosCalls[0],
             (SetWindowPosCall{view.Handle(), swp::kTop, 216, 76, 0, 0, 0x15}));
-  form.Menu_TopMost_Click();
+  tag.ToggleTargetTopMost();
   ResetRecords();
-  form.Timer1_Timer();
+  tag.OnTick();
   ASSERT_EQ(desktop.setWindowPosCalls.size(), 1u);
   EXPECT_EQ(desktop.setWindowPosCalls[0],
             (SetWindowPosCall{view.Handle(), swp::kTopMost, 216, 76, 0, 0, 0x11}));
@@ -189,31 +189,31 @@ TEST_F(TrackingTest, TheTagMovesWithTheZOrderItNeeds) {
 TEST_F(TrackingTest, WhileDraggingTheAnchorIsComputedButTheTagNotMoved) {
   const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   Focus(notepad);
-  form.Dragging = true;
+  tag.dragging = true;
   desktop.Find(notepad)->rect = Rect{200, 200, 600, 500};
   ResetRecords();
-  form.Timer1_Timer();
+  tag.OnTick();
   EXPECT_TRUE(desktop.setWindowPosCalls.empty());
-  EXPECT_EQ(form.AnchorX, 200 + (400 - kTagWidth) / 2);
+  EXPECT_EQ(tag.anchorX, 200 + (400 - kTagWidth) / 2);
 }
 
 TEST_F(TrackingTest, ATickWhileBusyDoesNothing) {
   const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   Focus(notepad);
-  form.Busy = true;
+  tag.busy = true;
   ResetRecords();
   Focus(AddWindow(u"他", Rect{0, 0, 10, 10}));
   EXPECT_EQ(desktop.callCount, 0);
-  EXPECT_EQ(app.TargetWindow, notepad);
+  EXPECT_EQ(app.targetWindow, notepad);
 }
 
 TEST_F(TrackingTest, FixedModeIgnoresTheForeground) {
   const WindowHandle a = AddWindow(u"A", Rect{100, 100, 500, 400});
   const WindowHandle b = AddWindow(u"B", Rect{600, 100, 900, 400});
   Focus(a);
-  form.Menu_WindowSet_Click();
+  tag.ToggleFixedTarget();
   Focus(b);
-  EXPECT_EQ(app.TargetWindow, a);
+  EXPECT_EQ(app.targetWindow, a);
   EXPECT_EQ(TagRect().left, 100 + (400 - kTagWidth) / 2);
 }
 
@@ -221,28 +221,28 @@ TEST_F(TrackingTest, AClosedTargetSendsTheTagToTheCornerAndEndsFixedMode) {
   const WindowHandle a = AddWindow(u"A", Rect{100, 100, 500, 400});
   const WindowHandle b = AddWindow(u"B", Rect{600, 100, 900, 400});
   Focus(a);
-  form.Menu_WindowSet_Click();
+  tag.ToggleFixedTarget();
   desktop.SetForeground(b);
   desktop.CloseWindow(a);
   ResetRecords();
-  form.Timer1_Timer();
+  tag.OnTick();
   EXPECT_EQ(desktop.setWindowPosCalls.back(),
             (SetWindowPosCall{view.Handle(), swp::kTop, 0, 0, 0, 0, 0x15}));
   EXPECT_EQ(TagRect().left, 0);
   EXPECT_EQ(TagRect().top, 0);
-  EXPECT_EQ(app.TargetWindow, view.Handle());
-  EXPECT_FALSE(form.menu.WindowSet);
-  EXPECT_FALSE(form.menu.WindowEnabled);
+  EXPECT_EQ(app.targetWindow, view.Handle());
+  EXPECT_FALSE(tag.menu.fixedTarget);
+  EXPECT_FALSE(tag.menu.windowCommandsEnabled);
   EXPECT_EQ(view.tooltip, u"現在取り付け先はありません。");
-  EXPECT_EQ(form.AttachedTarget, a);  // kept
-  form.Timer1_Timer();                 // follows the foreground again
-  EXPECT_EQ(app.TargetWindow, b);
+  EXPECT_EQ(tag.attachedTarget, a);  // kept
+  tag.OnTick();                 // follows the foreground again
+  EXPECT_EQ(app.targetWindow, b);
 }
 
 TEST_F(TrackingTest, TheDesktopAndTheTaskbarAreTargetsLikeAnyOther) {
   const WindowHandle taskbar = AddWindow(u"", Rect{0, 984, 1280, 1024});
   Focus(taskbar);
-  EXPECT_EQ(app.TargetWindow, taskbar);
+  EXPECT_EQ(app.targetWindow, taskbar);
   EXPECT_EQ(TagRect().top, 984 - kTagHeight);
 }
 
@@ -250,13 +250,13 @@ TEST_F(TrackingTest, NoCallOfTheTickAsksForActivation) {
   const WindowHandle a = AddWindow(u"A", Rect{100, 100, 500, 400});
   const WindowHandle b = AddWindow(u"B", Rect{600, 100, 900, 400});
   Focus(a);
-  form.Menu_TopMost_Click();
+  tag.ToggleTargetTopMost();
   Focus(b);
-  form.Timer1_Timer();
+  tag.OnTick();
   desktop.CloseWindow(b);
-  form.Timer1_Timer();
-  form.Menu_Version_Click();
-  form.Form_QueryUnload();
+  tag.OnTick();
+  tag.ShowAbout();
+  tag.OnClose();
   ASSERT_FALSE(desktop.setWindowPosCalls.empty());
   for (const SetWindowPosCall& call : desktop.setWindowPosCalls) {
     EXPECT_TRUE(call.flags & swp::kNoActivate) << "flags " << call.flags;
@@ -269,7 +269,7 @@ TEST_F(TrackingTest, ASteadyTickMakesFivePlatformCalls) {
   const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   Focus(notepad);
   ResetRecords();
-  form.Timer1_Timer();
+  tag.OnTick();
   // Foreground, IsWindow, the target's rectangle, its monitor, the tag's move.
   EXPECT_EQ(desktop.callCount, 5);
 }
@@ -277,29 +277,29 @@ TEST_F(TrackingTest, ASteadyTickMakesFivePlatformCalls) {
 TEST_F(TrackingTest, WithTheClockOnASteadyTickReadsTheTitleAndWritesOncePerSecond) {
   const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   Focus(notepad);
-  form.Menu_Ravelle_Click();
-  form.Timer1_Timer();
+  tag.ToggleTitleClock();
+  tag.OnTick();
   ResetRecords();
   const size_t writes = desktop.titleWrites.size();
-  form.Timer1_Timer();
+  tag.OnTick();
   EXPECT_EQ(desktop.callCount, 7);  // + the time and one title read
   EXPECT_EQ(desktop.titleWrites.size(), writes);
   desktop.SetLocalTime({2003, 1, 17, 17, 30, 31});
-  form.Timer1_Timer();
+  tag.OnTick();
   EXPECT_EQ(desktop.titleWrites.size(), writes + 1);
 }
 
 TEST_F(TrackingTest, WithTheClockOffASteadyTickDoesNotReadTheTitle) {
   const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   Focus(notepad);
-  form.Menu_Ravelle_Click();
-  form.Timer1_Timer();
-  form.Menu_Ravelle_Click();
-  form.Timer1_Timer();  // the removal
+  tag.ToggleTitleClock();
+  tag.OnTick();
+  tag.ToggleTitleClock();
+  tag.OnTick();  // the removal
   EXPECT_EQ(Title(notepad), u"メモ帳");
   ResetRecords();
   desktop.titleReads = 0;
-  form.Timer1_Timer();
+  tag.OnTick();
   EXPECT_EQ(desktop.titleReads, 0);
   EXPECT_EQ(desktop.callCount, 5);
 }
@@ -310,24 +310,24 @@ TEST_F(TrackingTest, TheClockFollowsTheTargetAndLeavesNoTrace) {
   const WindowHandle a = AddWindow(u"窓A", Rect{100, 100, 500, 400});
   const WindowHandle b = AddWindow(u"窓B", Rect{600, 100, 900, 400});
   Focus(a);
-  form.Menu_Ravelle_Click();
-  form.Timer1_Timer();
+  tag.ToggleTitleClock();
+  tag.OnTick();
   EXPECT_EQ(Title(a), u" <2003/01/17 17:30:30> 窓A");
   Focus(b);  // A gets its title back and B the clock, in the same tick
   EXPECT_EQ(Title(a), u"窓A");
   EXPECT_EQ(Title(b), u" <2003/01/17 17:30:30> 窓B");
-  form.Menu_Ravelle_Click();
-  form.Timer1_Timer();
+  tag.ToggleTitleClock();
+  tag.OnTick();
   EXPECT_EQ(Title(b), u"窓B");
 }
 
 TEST_F(TrackingTest, TheClockUsesTheFormatAndSideOfTheSettings) {
-  app.settings.FormatText = u"[hh:mm]";
-  app.settings.ClockPosition = 1;
+  app.settings.formatText = u"[hh:mm]";
+  app.settings.clockPosition = 1;
   const WindowHandle a = AddWindow(u"窓A", Rect{100, 100, 500, 400});
   Focus(a);
-  form.Menu_Ravelle_Click();
-  form.Timer1_Timer();
+  tag.ToggleTitleClock();
+  tag.OnTick();
   EXPECT_EQ(Title(a), u"窓A[17:30]");
 }
 
@@ -335,11 +335,11 @@ TEST_F(TrackingTest, AClosedTargetWithTheClockOnIsLeftAlone) {
   const WindowHandle a = AddWindow(u"窓A", Rect{100, 100, 500, 400});
   const WindowHandle b = AddWindow(u"窓B", Rect{600, 100, 900, 400});
   Focus(a);
-  form.Menu_Ravelle_Click();
-  form.Timer1_Timer();
+  tag.ToggleTitleClock();
+  tag.OnTick();
   desktop.CloseWindow(a);
-  form.Timer1_Timer();
-  EXPECT_TRUE(form.menu.Ravelle);  // stays on for the next target
+  tag.OnTick();
+  EXPECT_TRUE(tag.menu.titleClock);  // stays on for the next target
   Focus(b);
   EXPECT_EQ(Title(b), u" <2003/01/17 17:30:30> 窓B");
 }
@@ -347,10 +347,10 @@ TEST_F(TrackingTest, AClosedTargetWithTheClockOnIsLeftAlone) {
 TEST_F(TrackingTest, ShutdownLeavesNoClockAndNoBorrowedTopmostState) {
   const WindowHandle a = AddWindow(u"窓A", Rect{100, 100, 500, 400});
   Focus(a);
-  form.Menu_Ravelle_Click();
-  form.Menu_TopMost_Click();
-  form.Timer1_Timer();
-  form.Menu_Exit_Click();
+  tag.ToggleTitleClock();
+  tag.ToggleTargetTopMost();
+  tag.OnTick();
+  tag.Exit();
   EXPECT_EQ(Title(a), u"窓A");
   EXPECT_FALSE(IsTopMost(a));
   EXPECT_FALSE(IsTopMost(view.Handle()));

@@ -4,8 +4,8 @@
 // file; our writer's exact byte layout is checked by the native tests.
 #include <gtest/gtest.h>
 
-#include "core/ini_cases.h"
-#include "core/ini_file.h"
+#include "settings/ini_cases.h"
+#include "settings/ini_file.h"
 #include "platform/codepage.h"
 #include "platform/win32/windows_api.h"
 #include "win32/temp_folder.h"

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "clock/title_clock.h"
-#include "core/app_state.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/windows_api.h"
 
@@ -74,16 +73,16 @@ TEST(TitleClockOnRealWindows, AnotherProgramsTitleComesBackExactly) {
   ASSERT_EQ(TitleOf(notepad.window()), original);
 
   Win32Platform platform;
-  AppState app;
-  WindowHandle target = FromHwnd(notepad.window());
+  TitleClockState clock;
+  const WindowHandle target = FromHwnd(notepad.window());
   for (const bool before : {true, false}) {
-    app.settings.ClockPosition = before ? 0 : 1;
-    SetTitleClock(app, platform, target, u" <2026/12/12 17:30:30> ");
+    const ClockSide side = before ? ClockSide::kBeforeTitle : ClockSide::kAfterTitle;
+    SetTitleClock(clock, platform, target, u" <2026/12/12 17:30:30> ", side);
     const std::u16string withClock = TitleOf(notepad.window());
     EXPECT_EQ(withClock, before ? u" <2026/12/12 17:30:30> " + original
                                 : original + u" <2026/12/12 17:30:30> ");
-    SetTitleClock(app, platform, target, u" <2026/12/12 17:30:31> \xD83D\xDD52");
-    RestoreTitle(app, platform);
+    SetTitleClock(clock, platform, target, u" <2026/12/12 17:30:31> \xD83D\xDD52", side);
+    RestoreTitle(clock, platform);
     EXPECT_EQ(TitleOf(notepad.window()), original);
   }
 }

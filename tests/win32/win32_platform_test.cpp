@@ -7,7 +7,7 @@
 #include "platform/win32/fonts.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
-#include "resources/tag_window.h"
+#include "resources/tag_face.h"
 #include "win32/temp_folder.h"
 
 namespace tomarigi::win32 {

@@ -9,13 +9,27 @@ FakeDesktop::FakeDesktop() = default;
 WindowHandle FakeDesktop::AddWindow(std::u16string title, Rect rect, std::int32_t exStyle) {
   const WindowHandle handle = nextHandle_;
   nextHandle_ += 0x10;
-  windows_[handle] = FakeWindow{std::move(title), rect, exStyle, true};
+  FakeWindow window;
+  window.title = std::move(title);
+  window.rect = rect;
+  window.exStyle = exStyle;
+  windows_[handle] = std::move(window);
   return handle;
 }
 
 void FakeDesktop::CloseWindow(WindowHandle window) {
   windows_.erase(window);
   if (foreground_ == window) foreground_ = 0;
+}
+
+void FakeDesktop::DeliverLateTitles(WindowHandle window) {
+  FakeWindow* w = Find(window);
+  if (!w) return;
+  for (std::u16string& title : w->lateTitles) {
+    if (recordCalls) titleWrites.emplace_back(window, title);
+    w->title = std::move(title);
+  }
+  w->lateTitles.clear();
 }
 
 FakeWindow* FakeDesktop::Find(WindowHandle window) {
@@ -104,10 +118,16 @@ void FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, in
     w->rect.right = w->rect.left + cx;
     w->rect.bottom = w->rect.top + cy;
   }
-  if (!(flags & swp::kNoZOrder)) {
+  if (!(flags & swp::kNoZOrder) && !w->refusesTopMost) {
     if (insertAfter == swp::kTopMost) w->exStyle |= kWsExTopMost;
     if (insertAfter == swp::kNoTopMost) w->exStyle &= ~kWsExTopMost;
   }
+}
+
+bool FakeDesktop::SetTopMost(WindowHandle window, bool topMost) {
+  SetWindowPos(window, topMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
+  const FakeWindow* w = Find(window);
+  return w && (w->exStyle & kWsExTopMost) != 0;
 }
 
 std::u16string FakeDesktop::GetWindowText(WindowHandle window, std::size_t maxChars) {
@@ -122,6 +142,10 @@ bool FakeDesktop::SetWindowText(WindowHandle window, std::u16string_view text) {
   ++callCount;
   FakeWindow* w = Find(window);
   if (!w || w->hung) return false;
+  if (w->slow) {
+    w->lateTitles.emplace_back(text);
+    return false;
+  }
   if (recordCalls) titleWrites.emplace_back(window, std::u16string(text));
   w->title = std::u16string(text);
   return true;

@@ -19,8 +19,16 @@ struct FakeWindow {
   Rect rect;
   std::int32_t exStyle = 0;
   bool visible = true;
-  // A window whose program stopped answering: title writes time out.
+  // A window whose program stopped answering: title writes time out and
+  // are lost.
   bool hung = false;
+  // A window whose program is slow: title writes time out but arrive
+  // later, when the test delivers them (DeliverLateTitles).
+  bool slow = false;
+  std::vector<std::u16string> lateTitles;
+  // An elevated program's window: the system refuses to change its
+  // always-on-top state for the program.
+  bool refusesTopMost = false;
 };
 
 struct SetWindowPosCall {
@@ -46,6 +54,8 @@ class FakeDesktop : public Platform {
   // --- Setting the scene ----------------------------------------------------
   WindowHandle AddWindow(std::u16string title, Rect rect, std::int32_t exStyle = 0);
   void CloseWindow(WindowHandle window);
+  // The title writes a slow window's program has not handled yet arrive.
+  void DeliverLateTitles(WindowHandle window);
   void SetForeground(WindowHandle window) { foreground_ = window; }
   FakeWindow* Find(WindowHandle window);
   const FakeWindow& Window(WindowHandle window) const { return windows_.at(window); }
@@ -84,6 +94,7 @@ class FakeDesktop : public Platform {
   Rect GetWindowRect(WindowHandle window) override;
   void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
+  bool SetTopMost(WindowHandle window, bool topMost) override;
   std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
   bool SetWindowText(WindowHandle window, std::u16string_view text) override;
   Rect MonitorRect(WindowHandle window) override;

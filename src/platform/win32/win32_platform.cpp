@@ -119,6 +119,19 @@ void Win32Platform::SetWindowPos(WindowHandle window, WindowHandle insertAfter, 
   ::SetWindowPos(hwnd, ToHwnd(insertAfter), x, y, cx, cy, flags);
 }
 
+bool Win32Platform::SetTopMost(WindowHandle window, bool topMost) {
+  const HWND hwnd = ToHwnd(window);
+  SetWindowPos(window, topMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
+  const auto isTopMost = [hwnd] { return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  // Another thread's window takes the posted change when its program gets
+  // to it; a program that refuses or does not answer is given up on.
+  for (int waited = 0; isTopMost() != topMost && waited < static_cast<int>(kForeignCallTimeoutMs) * 2; waited += 5) {
+    if (!::IsWindow(hwnd)) return false;
+    Sleep(5);
+  }
+  return isTopMost();
+}
+
 Rect Win32Platform::MonitorRect(WindowHandle window) {
   MONITORINFO info{};
   info.cbSize = sizeof info;

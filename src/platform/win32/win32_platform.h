@@ -17,6 +17,7 @@ class Win32Platform : public Platform {
   Rect GetWindowRect(WindowHandle window) override;
   void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
+  bool SetTopMost(WindowHandle window, bool topMost) override;
   std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
   bool SetWindowText(WindowHandle window, std::u16string_view text) override;
   Rect MonitorRect(WindowHandle window) override;

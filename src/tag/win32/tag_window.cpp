@@ -3,14 +3,14 @@
 #include <windowsx.h>
 
 #include "core/app_state.h"
-#include "dialogs/win32/about_dialog.h"
+#include "about/win32/about_window.h"
 #include "platform/win32/fonts.h"
-#include "platform/win32/menus.h"
+#include "tag/win32/popup_menu.h"
 #include "platform/win32/screen_scale.h"
 #include "platform/win32/tooltips.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_class.h"
-#include "resources/tag_window.h"
+#include "resources/tag_face.h"
 
 namespace tomarigi::win32 {
 namespace {
@@ -35,10 +35,11 @@ std::int16_t ShiftState() {
 }  // namespace
 
 TagWindow::TagWindow(AppState& app, Platform& platform)
-    : app_(app), platform_(platform), form_(app, platform, *this) {}
+    : app_(app), platform_(platform), tag_(app, platform, *this) {}
 
 TagWindow::~TagWindow() {
   if (hwnd_) {
+    tag_.OnClose();
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
@@ -61,14 +62,14 @@ bool TagWindow::Create(HINSTANCE instance) {
   hwnd_ = CreateWindowExW(kExStyle, kClassName, L"", kStyle, x, y, outerSize_.width,
                           outerSize_.height, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
-  // Label1: a static control shows the caption; it is transparent to the
+  // The label: a static control shows the caption; it is transparent to the
   // mouse, so all mouse input reaches the tag window itself.
   label_ = CreateWindowExW(0, WC_STATICW, Wide(std::u16string(res::kTagLabelCaption)),
                            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, hwnd_,
                            nullptr, instance, nullptr);
   SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   CreateTooltip();
-  form_.Form_Load();
+  tag_.OnLoad();
   ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
   UpdateWindow(hwnd_);
   return true;
@@ -115,8 +116,10 @@ res::MenuCommand TagWindow::ShowPopupMenu(const TagMenuState& state) {
   SetForegroundWindow(hwnd_);
   POINT at{};
   GetCursorPos(&at);
+  menuOpen_ = true;
   const UINT command = static_cast<UINT>(TrackPopupMenuEx(
       menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, hwnd_, nullptr));
+  menuOpen_ = false;
   PostMessageW(hwnd_, WM_NULL, 0, 0);
   return static_cast<res::MenuCommand>(command);
 }
@@ -128,18 +131,18 @@ void TagWindow::GiveBackForeground() {
   if (foreground == 0 || app_.ownWindows.IsOwnWindow(foreground)) SetForegroundWindow(previous);
 }
 
-void TagWindow::ShowModal(ModalDialog dialog) {
-  switch (dialog) {
-    case ModalDialog::kAbout: {
-      AboutDialog about(app_, platform_, hwnd_, instance_);
-      about.RunModal();
-      break;
-    }
-  }
+void TagWindow::ShowAboutBox() {
+  AboutWindow about(app_, platform_, hwnd_, instance_);
+  about.RunModal();
 }
 
 void TagWindow::Destroy() {
   if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void TagWindow::Shutdown() {
+  tag_.OnClose();
+  Destroy();
 }
 
 void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -153,21 +156,29 @@ void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       SetCapture(hwnd_);
-      form_.Label1_MouseDown(message == WM_LBUTTONDOWN ? kLeftButton : kRightButton, shift, x, y);
+      tag_.OnLabelMouseDown(message == WM_LBUTTONDOWN ? kLeftButton : kRightButton, shift, x, y);
       break;
     case WM_MOUSEMOVE: {
       std::int16_t buttons = 0;
       if (wParam & MK_LBUTTON) buttons |= kLeftButton;
       if (wParam & MK_RBUTTON) buttons |= kRightButton;
-      form_.Label1_MouseMove(buttons, shift, x, y);
+      tag_.OnLabelMouseMove(buttons, shift, x, y);
       break;
     }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-      if (!(wParam & (MK_LBUTTON | MK_RBUTTON))) ReleaseCapture();
-      form_.Label1_MouseUp(message == WM_LBUTTONUP ? kLeftButton : kRightButton, shift, x, y);
+    case WM_MBUTTONUP:
+    case WM_XBUTTONUP: {
+      const std::int16_t button = message == WM_LBUTTONUP   ? kLeftButton
+                                  : message == WM_RBUTTONUP ? kRightButton
+                                                            : kMiddleButton;
+      // The drop runs before the mouse is let go: letting it go reports a
+      // capture change, which would otherwise end the drag first.
+      tag_.OnLabelMouseUp(button, shift, x, y);
+      if (!(wParam & (MK_LBUTTON | MK_RBUTTON)) && GetCapture() == hwnd_) ReleaseCapture();
       GiveBackForeground();
       break;
+    }
     default:
       break;
   }
@@ -186,20 +197,31 @@ LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
       OnMouse(message, wParam, lParam);
       return 0;
+    case WM_XBUTTONUP:
+      OnMouse(message, wParam, lParam);
+      return TRUE;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse (or the secure desktop came up): a
+      // drag under way ends where the tag stands.
+      if (!menuOpen_) tag_.OnDragCancelled();
+      return 0;
+    case WM_CANCELMODE:
+      if (!menuOpen_) tag_.OnDragCancelled();
+      break;  // the default handling lets the mouse go
     case WM_TIMER:
-      if (wParam == kTimerId) form_.Timer1_Timer();
+      if (wParam == kTimerId) tag_.OnTick();
       return 0;
     case WM_CLOSE:
-      form_.Form_QueryUnload();
-      DestroyWindow(hwnd);
+      Shutdown();
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
       // The session ends without a WM_CLOSE: put the other windows right now.
-      if (wParam) form_.Form_QueryUnload();
+      if (wParam) tag_.OnClose();
       return 0;
     case WM_DESTROY:
       KillTimer(hwnd, kTimerId);

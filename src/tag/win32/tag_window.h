@@ -1,14 +1,14 @@
 // The tag window on screen: a small captionless, thin-framed popup with no
-// taskbar button, whose whole client area is the label Label1 with a
+// taskbar button, whose whole client area is a label with a
 // tooltip. It never activates itself on a click. Its messages are handed to
-// Form1, which holds the behaviour.
+// Tag, which holds the behaviour.
 #pragma once
 
 #include <string>
 
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
-#include "tag/form1.h"
+#include "tag/tag.h"
 #include "tag/tag_view.h"
 
 namespace tomarigi::win32 {
@@ -20,9 +20,12 @@ class TagWindow : public TagView {
   TagWindow(const TagWindow&) = delete;
   TagWindow& operator=(const TagWindow&) = delete;
 
-  // Creates the window, runs Form1's load and shows the tag without
-  // activating it. Returns false when the window could not be created.
+  // Creates the window, runs the tag's load handler and shows the tag
+  // without activating it. Returns false when the window could not be created.
   bool Create(HINSTANCE instance);
+  // Runs the tag's close handler (once, however the program ends) and
+  // destroys the window.
+  void Shutdown();
 
   // TagView
   WindowHandle Handle() const override { return FromHwnd(hwnd_); }
@@ -33,7 +36,7 @@ class TagWindow : public TagView {
   void SetTooltipText(std::u16string_view text) override;
   void SetTimerInterval(std::int32_t milliseconds) override;
   res::MenuCommand ShowPopupMenu(const TagMenuState& state) override;
-  void ShowModal(ModalDialog dialog) override;
+  void ShowAboutBox() override;
   void Destroy() override;
 
  private:
@@ -46,7 +49,7 @@ class TagWindow : public TagView {
 
   AppState& app_;
   Platform& platform_;
-  Form1 form_;
+  Tag tag_;
   HINSTANCE instance_ = nullptr;
   HWND hwnd_ = nullptr;
   HWND label_ = nullptr;
@@ -56,6 +59,9 @@ class TagWindow : public TagView {
   SizePixels outerSize_;
   // The window that had the foreground before the popup menu took it.
   HWND foregroundBeforeMenu_ = nullptr;
+  // The popup menu holds the mouse while it is open; that is no reason to
+  // drop the tag being dragged.
+  bool menuOpen_ = false;
 };
 
 }  // namespace tomarigi::win32

@@ -1,10 +1,11 @@
-#include "dialogs/form5.h"
+#include "about/about_box.h"
 
 #include <string>
 
 #include "core/app_state.h"
-#include "dialogs/about_view.h"
-#include "resources/about_dialog.h"
+#include "about/about_view.h"
+#include "resources/about_layout.h"
+#include "resources/version.h"
 
 namespace tomarigi {
 namespace {
@@ -17,8 +18,8 @@ std::u16string Digits(int value) {
 }  // namespace
 
 std::u16string AboutVersionText() {
-  return u"Ver." + Digits(res::kVersionMajor) + u"." + Digits(res::kVersionMinor) + u"." +
-         Digits(res::kVersionRevision) + u"k";
+  return u"Ver." + Digits(TOMARIGI_VERSION_MAJOR) + u"." + Digits(TOMARIGI_VERSION_MINOR) + u"." +
+         Digits(TOMARIGI_VERSION_PATCH) + u"k";
 }
 
 std::u16string LinkTarget(int index) {
@@ -26,16 +27,16 @@ std::u16string LinkTarget(int index) {
   return u"mailto:" + std::u16string(res::kMailAddress);
 }
 
-Form5::Form5(AppState& app, Platform& platform, AboutView& view)
+AboutBox::AboutBox(AppState& app, Platform& platform, AboutView& view)
     : app_(app), platform_(platform), view_(view) {}
 
-void Form5::Form_Load() {
+void AboutBox::OnLoad() {
   platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
   registryIndex_ = app_.ownWindows.RegisterOwnWindow(view_.Handle());
   view_.SetVersionText(AboutVersionText());
 }
 
-void Form5::Check1_Click(int index) {
+void AboutBox::OnLinkClick(int index) {
   // Unticking the link below raises this handler again; that call stops here.
   if (linkBusy_) return;
   linkBusy_ = true;
@@ -45,18 +46,18 @@ void Form5::Check1_Click(int index) {
   linkBusy_ = false;
 }
 
-void Form5::Check1_MouseMove(int index) { view_.SetLinkUnderlined(index, true); }
+void AboutBox::OnLinkMouseMove(int index) { view_.SetLinkUnderlined(index, true); }
 
-void Form5::Form_MouseMove() {
+void AboutBox::OnBackgroundMouseMove() {
   view_.SetLinkUnderlined(0, false);
   view_.SetLinkUnderlined(1, false);
 }
 
-void Form5::Form_MouseUp() { Form_MouseMove(); }
+void AboutBox::OnBackgroundMouseUp() { OnBackgroundMouseMove(); }
 
-void Form5::Command1_Click() { view_.Unload(); }
+void AboutBox::OnOk() { view_.Unload(); }
 
-void Form5::Form_QueryUnload() {
+void AboutBox::OnClose() {
   if (unloaded_) return;
   unloaded_ = true;
   platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);

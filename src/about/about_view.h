@@ -1,4 +1,4 @@
-// What the about dialog's logic (Form5) needs of its on-screen window.
+// What the about dialog's logic (AboutBox) needs of its on-screen window.
 #pragma once
 
 #include <string_view>

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "dialogs/about_view.h"
+#include "about/about_view.h"
 #include "platform/fake/fake_desktop.h"
 
 namespace tomarigi::fake {

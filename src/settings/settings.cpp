@@ -1,8 +1,8 @@
-#include "core/settings.h"
+#include "settings/settings.h"
 
 #include <string_view>
 
-#include "core/ini_file.h"
+#include "settings/ini_file.h"
 #include "platform/platform.h"
 
 namespace tomarigi {
@@ -18,18 +18,18 @@ struct IntegerKey {
 // Stored integers in the order the file lists them; SaveFolder stands
 // between Capture/SaveType and Capture/FileType, FormatText comes last.
 constexpr IntegerKey kKeysBeforeSaveFolder[] = {
-    {u"Main", u"Timing", &Settings::Timing, 100},
-    {u"Position", u"X", &Settings::PositionX, 2},
-    {u"Position", u"Y", &Settings::PositionY, 0},
-    {u"Capture", u"Type", &Settings::CaptureType, 0},
-    {u"Capture", u"SaveType", &Settings::SaveType, 0},
+    {u"Main", u"Timing", &Settings::timing, 100},
+    {u"Position", u"X", &Settings::positionX, 2},
+    {u"Position", u"Y", &Settings::positionY, 0},
+    {u"Capture", u"Type", &Settings::captureType, 0},
+    {u"Capture", u"SaveType", &Settings::saveType, 0},
 };
 constexpr IntegerKey kKeysAfterSaveFolder[] = {
-    {u"Capture", u"FileType", &Settings::FileType, 0},
-    {u"Capture", u"Jpeg_Value", &Settings::Jpeg_Value, 100},
-    {u"Capture", u"Jpeg_Progressive", &Settings::Jpeg_Progressive, 0},
-    {u"Capture", u"Png_Value", &Settings::Png_Value, 0},
-    {u"Ravelle", u"Position", &Settings::ClockPosition, 0},
+    {u"Capture", u"FileType", &Settings::fileType, 0},
+    {u"Capture", u"Jpeg_Value", &Settings::jpegQuality, 100},
+    {u"Capture", u"Jpeg_Progressive", &Settings::jpegProgressive, 0},
+    {u"Capture", u"Png_Value", &Settings::pngMode, 0},
+    {u"Ravelle", u"Position", &Settings::clockPosition, 0},
 };
 constexpr std::u16string_view kSaveFolderSection = u"Capture";
 constexpr std::u16string_view kSaveFolderKey = u"SaveFolder";
@@ -38,8 +38,8 @@ constexpr std::u16string_view kFormatKey = u"FormatText";
 
 }  // namespace
 
-std::u16string SettingsFilePath(const Settings& settings) {
-  return settings.AppPath + u"Setting.ini";
+std::u16string SettingsFilePath(std::u16string_view appFolder) {
+  return std::u16string(appFolder) + u"Setting.ini";
 }
 
 std::u16string NumberText(std::int32_t value) {
@@ -49,8 +49,10 @@ std::u16string NumberText(std::int32_t value) {
   return text;
 }
 
-void LoadSettings(Settings& settings, Platform& platform) {
-  const FileContents contents = platform.ReadWholeFile(SettingsFilePath(settings));
+Settings LoadSettings(Platform& platform, std::u16string_view appFolder,
+                      bool imageLibraryPresent) {
+  Settings settings;
+  const FileContents contents = platform.ReadWholeFile(SettingsFilePath(appFolder));
   // An unreadable file gives the defaults, like a missing one.
   const IniFile file =
       contents.status == FileReadStatus::kOk ? IniFile::Parse(contents.bytes) : IniFile();
@@ -58,17 +60,18 @@ void LoadSettings(Settings& settings, Platform& platform) {
   for (const IntegerKey& k : kKeysBeforeSaveFolder) {
     settings.*k.field = ReadProfileInt(file, k.section, k.key, k.defaultValue);
   }
-  settings.SaveFolder = ReadProfileString(file, kSaveFolderSection, kSaveFolderKey, settings.AppPath);
-  if (settings.SaveFolder.empty() || settings.SaveFolder.back() != u'\\') settings.SaveFolder += u'\\';
+  settings.saveFolder = ReadProfileString(file, kSaveFolderSection, kSaveFolderKey, appFolder);
+  if (settings.saveFolder.empty() || settings.saveFolder.back() != u'\\') settings.saveFolder += u'\\';
   for (const IntegerKey& k : kKeysAfterSaveFolder) {
     settings.*k.field = ReadProfileInt(file, k.section, k.key, k.defaultValue);
   }
-  settings.FormatText = ReadProfileString(file, kFormatSection, kFormatKey, kDefaultFormatText);
-  if (!settings.TransG32Present) settings.FileType = 0;
+  settings.formatText = ReadProfileString(file, kFormatSection, kFormatKey, kDefaultFormatText);
+  if (!imageLibraryPresent) settings.fileType = 0;
+  return settings;
 }
 
-bool SaveSettings(const Settings& settings, Platform& platform) {
-  const std::u16string path = SettingsFilePath(settings);
+bool SaveSettings(const Settings& settings, Platform& platform, std::u16string_view appFolder) {
+  const std::u16string path = SettingsFilePath(appFolder);
   const FileContents contents = platform.ReadWholeFile(path);
   // Never replace a file whose other lines could not be read: they would be lost.
   if (contents.status == FileReadStatus::kError) return false;
@@ -77,11 +80,11 @@ bool SaveSettings(const Settings& settings, Platform& platform) {
   for (const IntegerKey& k : kKeysBeforeSaveFolder) {
     file.SetValue(k.section, k.key, NumberText(settings.*k.field));
   }
-  file.SetValue(kSaveFolderSection, kSaveFolderKey, settings.SaveFolder);
+  file.SetValue(kSaveFolderSection, kSaveFolderKey, settings.saveFolder);
   for (const IntegerKey& k : kKeysAfterSaveFolder) {
     file.SetValue(k.section, k.key, NumberText(settings.*k.field));
   }
-  file.SetValue(kFormatSection, kFormatKey, u"\"" + settings.FormatText + u"\"");
+  file.SetValue(kFormatSection, kFormatKey, u"\"" + settings.formatText + u"\"");
   return platform.ReplaceFileContents(path, file.Serialize());
 }
 

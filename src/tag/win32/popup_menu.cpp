@@ -1,4 +1,4 @@
-#include "platform/win32/menus.h"
+#include "tag/win32/popup_menu.h"
 
 #include <string>
 #include <vector>
@@ -11,15 +11,15 @@ using res::MenuItemKind;
 
 bool IsChecked(MenuCommand command, const TagMenuState& state) {
   switch (command) {
-    case MenuCommand::kWindowSet: return state.WindowSet;
-    case MenuCommand::kRavelle: return state.Ravelle;
-    case MenuCommand::kTopMost: return state.TopMost;
+    case MenuCommand::kFixTarget: return state.fixedTarget;
+    case MenuCommand::kTitleClock: return state.titleClock;
+    case MenuCommand::kTargetTopMost: return state.targetTopMost;
     default: return false;
   }
 }
 
 bool IsEnabled(MenuCommand command, const TagMenuState& state) {
-  return command != MenuCommand::kWindow || state.WindowEnabled;
+  return command != MenuCommand::kWindowMenu || state.windowCommandsEnabled;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "core/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,32 +15,31 @@ constexpr char16_t kIniPath[] = u"C:\\Tools\\Tomarigi\\Setting.ini";
 
 class SettingsTest : public ::testing::Test {
  protected:
-  SettingsTest() {
-    settings.AppPath = kAppPath;
-    settings.TransG32Present = true;
-  }
+  void Load() { settings = LoadSettings(desktop, kAppPath, libraryPresent); }
+  bool Save() { return SaveSettings(settings, desktop, kAppPath); }
   void PutIni(std::u16string_view text) { desktop.PutFile(kIniPath, Sjis(text)); }
   std::string IniBytes() const { return desktop.FileBytes(kIniPath).value_or("<missing>"); }
 
   fake::FakeDesktop desktop;
   Settings settings;
+  bool libraryPresent = true;
 };
 
 TEST_F(SettingsTest, MissingFileGivesEveryDefaultAndCreatesNothing) {
-  LoadSettings(settings, desktop);
-  EXPECT_EQ(settings.Timing, 100);
-  EXPECT_EQ(settings.PositionX, 2);
-  EXPECT_EQ(settings.PositionY, 0);
-  EXPECT_EQ(settings.CaptureType, 0);
-  EXPECT_EQ(settings.SaveType, 0);
-  EXPECT_EQ(settings.SaveFolder, kAppPath);
-  EXPECT_EQ(settings.FileType, 0);
-  EXPECT_EQ(settings.Jpeg_Value, 100);
-  EXPECT_EQ(settings.Jpeg_Progressive, 0);
-  EXPECT_EQ(settings.Png_Value, 0);
-  EXPECT_EQ(settings.ClockPosition, 0);
-  EXPECT_EQ(settings.FormatText, u" <yyyy/mm/dd hh:mm:ss> ");
-  EXPECT_EQ(settings.FormatText.size(), 23u);
+  Load();
+  EXPECT_EQ(settings.timing, 100);
+  EXPECT_EQ(settings.positionX, 2);
+  EXPECT_EQ(settings.positionY, 0);
+  EXPECT_EQ(settings.captureType, 0);
+  EXPECT_EQ(settings.saveType, 0);
+  EXPECT_EQ(settings.saveFolder, kAppPath);
+  EXPECT_EQ(settings.fileType, 0);
+  EXPECT_EQ(settings.jpegQuality, 100);
+  EXPECT_EQ(settings.jpegProgressive, 0);
+  EXPECT_EQ(settings.pngMode, 0);
+  EXPECT_EQ(settings.clockPosition, 0);
+  EXPECT_EQ(settings.formatText, u" <yyyy/mm/dd hh:mm:ss> ");
+  EXPECT_EQ(settings.formatText.size(), 23u);
   EXPECT_FALSE(desktop.FileBytes(kIniPath));
   EXPECT_EQ(desktop.fileWrites, 0);
 }
@@ -50,19 +49,19 @@ TEST_F(SettingsTest, LoadsEveryKeyFromItsSection) {
       u"[Main]\r\nTiming=250\r\n[Position]\r\nX=4\r\nY=3\r\n[Capture]\r\nType=1\r\nSaveType=1\r\n"
       u"SaveFolder=D:\\画像\\\r\nFileType=2\r\nJpeg_Value=80\r\nJpeg_Progressive=1\r\n"
       u"Png_Value=2\r\n[Ravelle]\r\nPosition=1\r\nFormatText=\"[hh:mm]\"\r\n");
-  LoadSettings(settings, desktop);
-  EXPECT_EQ(settings.Timing, 250);
-  EXPECT_EQ(settings.PositionX, 4);
-  EXPECT_EQ(settings.PositionY, 3);
-  EXPECT_EQ(settings.CaptureType, 1);
-  EXPECT_EQ(settings.SaveType, 1);
-  EXPECT_EQ(settings.SaveFolder, u"D:\\画像\\");
-  EXPECT_EQ(settings.FileType, 2);
-  EXPECT_EQ(settings.Jpeg_Value, 80);
-  EXPECT_EQ(settings.Jpeg_Progressive, 1);
-  EXPECT_EQ(settings.Png_Value, 2);
-  EXPECT_EQ(settings.ClockPosition, 1);
-  EXPECT_EQ(settings.FormatText, u"[hh:mm]");
+  Load();
+  EXPECT_EQ(settings.timing, 250);
+  EXPECT_EQ(settings.positionX, 4);
+  EXPECT_EQ(settings.positionY, 3);
+  EXPECT_EQ(settings.captureType, 1);
+  EXPECT_EQ(settings.saveType, 1);
+  EXPECT_EQ(settings.saveFolder, u"D:\\画像\\");
+  EXPECT_EQ(settings.fileType, 2);
+  EXPECT_EQ(settings.jpegQuality, 80);
+  EXPECT_EQ(settings.jpegProgressive, 1);
+  EXPECT_EQ(settings.pngMode, 2);
+  EXPECT_EQ(settings.clockPosition, 1);
+  EXPECT_EQ(settings.formatText, u"[hh:mm]");
 }
 
 TEST_F(SettingsTest, SaveFolderAlwaysEndsWithOneBackslash) {
@@ -71,54 +70,54 @@ TEST_F(SettingsTest, SaveFolderAlwaysEndsWithOneBackslash) {
   } cases[] = {{u"D:\\shots", u"D:\\shots\\"}, {u"D:\\shots\\", u"D:\\shots\\"}, {u"", u"\\"}};
   for (const auto& c : cases) {
     PutIni(u"[Capture]\r\nSaveFolder=" + c.stored + u"\r\n");
-    LoadSettings(settings, desktop);
-    EXPECT_EQ(settings.SaveFolder, c.loaded) << "stored: " << ::testing::PrintToString(c.stored);
+    Load();
+    EXPECT_EQ(settings.saveFolder, c.loaded) << "stored: " << ::testing::PrintToString(c.stored);
   }
 }
 
 TEST_F(SettingsTest, FormatTextQuotesKeepItsBlanks) {
   PutIni(u"[Ravelle]\r\nFormatText=\" <hh> \"\r\n");
-  LoadSettings(settings, desktop);
-  EXPECT_EQ(settings.FormatText, u" <hh> ");
+  Load();
+  EXPECT_EQ(settings.formatText, u" <hh> ");
   PutIni(u"[Ravelle]\r\nFormatText= <hh> \r\n");
-  LoadSettings(settings, desktop);
-  EXPECT_EQ(settings.FormatText, u"<hh>");
+  Load();
+  EXPECT_EQ(settings.formatText, u"<hh>");
 }
 
 TEST_F(SettingsTest, LongFormatTextIsSavedWholeButLoadsCut) {
   std::u16string longFormat;
   for (int i = 0; i < 20; ++i) longFormat += u"<yyyy/mm/dd> ";  // 260 characters
-  LoadSettings(settings, desktop);
-  settings.FormatText = longFormat;
-  ASSERT_TRUE(SaveSettings(settings, desktop));
+  Load();
+  settings.formatText = longFormat;
+  ASSERT_TRUE(Save());
   EXPECT_NE(IniBytes().find(Sjis(u"\"" + longFormat + u"\"")), std::string::npos);
-  LoadSettings(settings, desktop);
-  EXPECT_EQ(settings.FormatText, longFormat.substr(0, 127));
+  Load();
+  EXPECT_EQ(settings.formatText, longFormat.substr(0, 127));
 }
 
 TEST_F(SettingsTest, WithoutTheImageLibraryFileTypeIsBmpUntilTheNextSave) {
-  settings.TransG32Present = false;
+  libraryPresent = false;
   PutIni(u"[Capture]\r\nFileType=2\r\n");
-  LoadSettings(settings, desktop);
-  EXPECT_EQ(settings.FileType, 0);
+  Load();
+  EXPECT_EQ(settings.fileType, 0);
   EXPECT_NE(IniBytes().find("FileType=2"), std::string::npos);
-  SaveSettings(settings, desktop);
+  Save();
   EXPECT_NE(IniBytes().find("FileType= 0"), std::string::npos);
 }
 
 TEST_F(SettingsTest, TimingReadsWithOrWithoutBlankAndLettersReadAsZero) {
   for (const std::u16string line : {u"Timing=250", u"Timing= 250"}) {
     PutIni(u"[Main]\r\n" + line + u"\r\n[Position]\r\nX=abc\r\n");
-    LoadSettings(settings, desktop);
-    EXPECT_EQ(settings.Timing, 250);
-    EXPECT_EQ(settings.PositionX, 0);
+    Load();
+    EXPECT_EQ(settings.timing, 250);
+    EXPECT_EQ(settings.positionX, 0);
   }
 }
 
 TEST_F(SettingsTest, NewFileHasEveryKeyInOrder) {
-  LoadSettings(settings, desktop);
-  settings.PositionY = -3;
-  ASSERT_TRUE(SaveSettings(settings, desktop));
+  Load();
+  settings.positionY = -3;
+  ASSERT_TRUE(Save());
   EXPECT_EQ(IniBytes(),
             "[Main]\r\nTiming= 100\r\n\r\n[Position]\r\nX= 2\r\nY=-3\r\n\r\n"
             "[Capture]\r\nType= 0\r\nSaveType= 0\r\nSaveFolder=C:\\Tools\\Tomarigi\\\r\n"
@@ -128,41 +127,38 @@ TEST_F(SettingsTest, NewFileHasEveryKeyInOrder) {
 
 TEST_F(SettingsTest, SavingKeepsCommentsAndOtherKeys) {
   PutIni(u"; 手で書いたメモ\r\n[Main]\r\nTiming=50\r\nExtra=keep me\r\n[Mine]\r\nA=1\r\n");
-  LoadSettings(settings, desktop);
-  settings.Timing = 300;
-  ASSERT_TRUE(SaveSettings(settings, desktop));
+  Load();
+  settings.timing = 300;
+  ASSERT_TRUE(Save());
   const std::string bytes = IniBytes();
   EXPECT_EQ(bytes.rfind(Sjis(u"; 手で書いたメモ\r\n[Main]\r\nTiming= 300\r\nExtra=keep me\r\n"
                              u"[Mine]\r\nA=1\r\n"),
                         0),
             0u);
-  Settings reloaded;
-  reloaded.AppPath = kAppPath;
-  reloaded.TransG32Present = true;
-  LoadSettings(reloaded, desktop);
-  EXPECT_EQ(reloaded.Timing, 300);
-  EXPECT_EQ(reloaded.FormatText, settings.FormatText);
-  EXPECT_EQ(reloaded.SaveFolder, settings.SaveFolder);
+  const Settings reloaded = LoadSettings(desktop, kAppPath, true);
+  EXPECT_EQ(reloaded.timing, 300);
+  EXPECT_EQ(reloaded.formatText, settings.formatText);
+  EXPECT_EQ(reloaded.saveFolder, settings.saveFolder);
 }
 
 TEST_F(SettingsTest, AFailedWriteLeavesTheFileAndTheRecord) {
   PutIni(u"[Main]\r\nTiming=50\r\n");
   const std::string before = IniBytes();
-  LoadSettings(settings, desktop);
-  settings.Timing = 999;
+  Load();
+  settings.timing = 999;
   desktop.FailWritesOf(kIniPath);
-  EXPECT_FALSE(SaveSettings(settings, desktop));
+  EXPECT_FALSE(Save());
   EXPECT_EQ(IniBytes(), before);
-  EXPECT_EQ(settings.Timing, 999);
+  EXPECT_EQ(settings.timing, 999);
 }
 
 TEST_F(SettingsTest, AnUnreadableFileIsNeverOverwritten) {
   PutIni(u"[Main]\r\nTiming=50\r\n; precious\r\n");
   const std::string before = IniBytes();
   desktop.FailReadsOf(kIniPath);
-  LoadSettings(settings, desktop);
-  EXPECT_EQ(settings.Timing, 100);  // defaults, as for a missing file
-  EXPECT_FALSE(SaveSettings(settings, desktop));
+  Load();
+  EXPECT_EQ(settings.timing, 100);  // defaults, as for a missing file
+  EXPECT_FALSE(Save());
   EXPECT_EQ(IniBytes(), before);
 }
 

@@ -5,37 +5,29 @@
 #include <string_view>
 
 #include "resources/font.h"
+#include "resources/layout.h"
 
 namespace tomarigi::res {
-
-// The program's version, shown as "Ver.<major>.<minor>.<revision>k".
-inline constexpr int kVersionMajor = 0;
-inline constexpr int kVersionMinor = 0;
-inline constexpr int kVersionRevision = 1;
 
 // Placeholders of the project until it has a real home page and address.
 inline constexpr std::u16string_view kHomePageAddress = u"https://tomarigi.example.org/";
 inline constexpr std::u16string_view kMailAddress = u"author@tomarigi.example.org";
 
-struct TwipsRect {
-  std::int32_t left, top, width, height;
-};
-
 inline constexpr std::u16string_view kAboutCaption = u"Tomarigi - バージョン情報";
 inline constexpr std::int32_t kAboutClientWidthTwips = 3645;
 inline constexpr std::int32_t kAboutClientHeightTwips = 2850;
 
-inline constexpr TwipsRect kAboutMailLink{120, 2040, 3375, 255};      // Check1(1)
-inline constexpr TwipsRect kAboutHomePageLink{120, 1440, 3375, 255};  // Check1(0)
-inline constexpr TwipsRect kAboutOk{1200, 2400, 1215, 375};           // Command1
-inline constexpr TwipsRect kAboutMailHeading{120, 1800, 2085, 180};   // Label3(2)
-inline constexpr TwipsRect kAboutHomeHeading{120, 1200, 2085, 180};   // Label3(1)
-inline constexpr TwipsRect kAboutCredit{1800, 480, 1695, 255};        // Label2(1)
-inline constexpr TwipsRect kAboutNotice{120, 720, 3405, 420};         // Label3(0)
-inline constexpr TwipsRect kAboutVersion{2640, 240, 855, 255};        // Label2(0)
-inline constexpr TwipsRect kAboutTitle{240, 0, 2415, 495};            // Label1(1)
-inline constexpr TwipsRect kAboutTitleShadow{285, 45, 2415, 495};     // Label1(0)
-inline constexpr TwipsRect kAboutBar{360, 360, 3135, 135};            // Shape1
+inline constexpr TwipsRect kAboutMailLink{120, 2040, 3375, 255};      // e-mail link
+inline constexpr TwipsRect kAboutHomePageLink{120, 1440, 3375, 255};  // home-page link
+inline constexpr TwipsRect kAboutOk{1200, 2400, 1215, 375};           // "OK"
+inline constexpr TwipsRect kAboutMailHeading{120, 1800, 2085, 180};   // heading of the e-mail link
+inline constexpr TwipsRect kAboutHomeHeading{120, 1200, 2085, 180};   // heading of the home-page link
+inline constexpr TwipsRect kAboutCredit{1800, 480, 1695, 255};        // credit line
+inline constexpr TwipsRect kAboutNotice{120, 720, 3405, 420};         // notice
+inline constexpr TwipsRect kAboutVersion{2640, 240, 855, 255};        // version text
+inline constexpr TwipsRect kAboutTitle{240, 0, 2415, 495};            // title
+inline constexpr TwipsRect kAboutTitleShadow{285, 45, 2415, 495};     // title shadow
+inline constexpr TwipsRect kAboutBar{360, 360, 3135, 135};            // bar under the title
 
 inline constexpr std::u16string_view kAboutOkCaption = u"OK";
 inline constexpr std::u16string_view kAboutMailHeadingText = u"作者へメール";

@@ -1,53 +1,53 @@
-#include "tag/form1.h"
+#include "tag/tag.h"
 
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
 #include "core/startup.h"
 #include "platform/fake/fake_desktop.h"
-#include "platform/fake/fake_tag_view.h"
+#include "tag/fake_tag_view.h"
 
 namespace tomarigi {
 namespace {
 
 using fake::SetWindowPosCall;
 
-class Form1Test : public ::testing::Test {
+class TagTest : public ::testing::Test {
  protected:
-  Form1Test() : view(desktop), form(app, desktop, view) { InitializeApp(app, desktop); }
+  TagTest() : view(desktop), tag(app, desktop, view) { InitializeApp(app, desktop); }
 
   fake::FakeDesktop desktop;
   AppState app;
   fake::FakeTagView view;
-  Form1 form;
+  Tag tag;
 };
 
-TEST_F(Form1Test, LoadMakesTheTagTopmostWithoutActivatingIt) {
-  form.Form_Load();
+TEST_F(TagTest, LoadMakesTheTagTopmostWithoutActivatingIt) {
+  tag.OnLoad();
   ASSERT_EQ(desktop.setWindowPosCalls.size(), 1u);
   EXPECT_EQ(desktop.setWindowPosCalls[0],
             (SetWindowPosCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, 0x13}));
   EXPECT_TRUE(desktop.Window(view.Handle()).exStyle & kWsExTopMost);
 }
 
-TEST_F(Form1Test, LoadCoversTheClientAreaWithTheLabel) {
-  form.Form_Load();
+TEST_F(TagTest, LoadCoversTheClientAreaWithTheLabel) {
+  tag.OnLoad();
   EXPECT_EQ(view.labelBounds, (Rect{0, 0, 2490, 330}));
   EXPECT_EQ(view.tooltip, u"現在取り付け先はありません");
 }
 
-TEST_F(Form1Test, LoadRegistersTheTagAndStartsWithoutTarget) {
-  form.Form_Load();
+TEST_F(TagTest, LoadRegistersTheTagAndStartsWithoutTarget) {
+  tag.OnLoad();
   EXPECT_EQ(app.ownWindows.OwnWindowCount(), 1);
   EXPECT_EQ(app.ownWindows.Slot(1), view.Handle());
   EXPECT_TRUE(app.ownWindows.IsOwnWindow(0));
   EXPECT_TRUE(app.ownWindows.IsOwnWindow(view.Handle()));
-  EXPECT_EQ(app.TargetWindow, view.Handle());
+  EXPECT_EQ(app.targetWindow, view.Handle());
 }
 
-TEST_F(Form1Test, TimerRunsAtTheStoredInterval) {
-  app.settings.Timing = 250;
-  form.Form_Load();
+TEST_F(TagTest, TimerRunsAtTheStoredInterval) {
+  app.settings.timing = 250;
+  tag.OnLoad();
   EXPECT_EQ(view.timerInterval, 250);
 }
 
@@ -59,17 +59,17 @@ TEST(TimerIntervalFor, IntervalsThatWouldStopTheTimerGiveTheDefault) {
   EXPECT_EQ(TimerIntervalFor(-20), 100);
 }
 
-TEST_F(Form1Test, ShutdownGivesTheLastTargetItsOwnTopmostStateBack) {
+TEST_F(TagTest, ShutdownGivesTheLastTargetItsOwnTopmostStateBack) {
   for (const bool wasTopMost : {false, true}) {
     const WindowHandle target =
         desktop.AddWindow(u"メモ帳", Rect{100, 100, 500, 400}, wasTopMost ? 0 : kWsExTopMost);
-    Form1 tag(app, desktop, view);
-    tag.Form_Load();
-    tag.AttachedTarget = target;
-    tag.TargetTopMost = wasTopMost;
+    Tag tag(app, desktop, view);
+    tag.OnLoad();
+    tag.attachedTarget = target;
+    tag.targetTopMost = wasTopMost;
     desktop.setWindowPosCalls.clear();
 
-    tag.Form_QueryUnload();
+    tag.OnClose();
     ASSERT_EQ(desktop.setWindowPosCalls.size(), 2u);
     EXPECT_EQ(desktop.setWindowPosCalls[0],
               (SetWindowPosCall{target, wasTopMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0,
@@ -80,27 +80,27 @@ TEST_F(Form1Test, ShutdownGivesTheLastTargetItsOwnTopmostStateBack) {
   }
 }
 
-TEST_F(Form1Test, ShutdownWithoutAnyTargetOnlyLeavesTheTopmostBand) {
-  form.Form_Load();
+TEST_F(TagTest, ShutdownWithoutAnyTargetOnlyLeavesTheTopmostBand) {
+  tag.OnLoad();
   desktop.setWindowPosCalls.clear();
-  form.Form_QueryUnload();
+  tag.OnClose();
   ASSERT_EQ(desktop.setWindowPosCalls.size(), 1u);
   EXPECT_EQ(desktop.setWindowPosCalls[0].window, view.Handle());
   EXPECT_FALSE(desktop.Window(view.Handle()).exStyle & kWsExTopMost);
 }
 
-TEST_F(Form1Test, ShutdownRunsOnceWhicheverWayTheWindowCloses) {
-  // WM_ENDSESSION and a later WM_CLOSE both reach the form.
-  form.Form_Load();
+TEST_F(TagTest, ShutdownRunsOnceWhicheverWayTheWindowCloses) {
+  // WM_ENDSESSION and a later WM_CLOSE both reach the tag.
+  tag.OnLoad();
   desktop.setWindowPosCalls.clear();
-  form.Form_QueryUnload();
-  form.Form_QueryUnload();
+  tag.OnClose();
+  tag.OnClose();
   EXPECT_EQ(desktop.setWindowPosCalls.size(), 1u);
 }
 
-TEST_F(Form1Test, NothingIsSavedAtStartOrExit) {
-  form.Form_Load();
-  form.Form_QueryUnload();
+TEST_F(TagTest, NothingIsSavedAtStartOrExit) {
+  tag.OnLoad();
+  tag.OnClose();
   EXPECT_EQ(desktop.fileWrites, 0);
 }
 

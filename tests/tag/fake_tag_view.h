@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/fake/fake_desktop.h"
-#include "resources/tag_window.h"
+#include "resources/tag_face.h"
 #include "tag/tag_view.h"
 
 namespace tomarigi::fake {
@@ -39,8 +39,8 @@ class FakeTagView : public TagView {
     shownMenus.push_back(state);
     return std::exchange(nextMenuChoice, res::MenuCommand::kNone);
   }
-  void ShowModal(ModalDialog dialog) override {
-    shownDialogs.push_back(dialog);
+  void ShowAboutBox() override {
+    shownDialogs.push_back("about");
     if (whileModal) whileModal();
   }
   void Destroy() override { destroyed = true; }
@@ -51,7 +51,7 @@ class FakeTagView : public TagView {
   // What the user picks the next time the popup menu opens.
   res::MenuCommand nextMenuChoice = res::MenuCommand::kNone;
   std::vector<TagMenuState> shownMenus;
-  std::vector<ModalDialog> shownDialogs;
+  std::vector<std::string> shownDialogs;  // in the order they opened
   // Runs while a modal dialog is open (ticks keep coming meanwhile).
   std::function<void()> whileModal;
   bool destroyed = false;

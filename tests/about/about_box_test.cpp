@@ -1,54 +1,54 @@
-#include "dialogs/form5.h"
+#include "about/about_box.h"
 
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
-#include "platform/fake/fake_about_view.h"
+#include "about/fake_about_view.h"
 
 namespace tomarigi {
 namespace {
 
-class Form5Test : public ::testing::Test {
+class AboutBoxTest : public ::testing::Test {
  protected:
-  Form5Test() : view(desktop), form(app, desktop, view) {
+  AboutBoxTest() : view(desktop), about(app, desktop, view) {
     app.ownWindows.RegisterOwnWindow(0x77);  // the tag window
-    view.onTickChanged = [this](int index) { form.Check1_Click(index); };
+    view.onTickChanged = [this](int index) { about.OnLinkClick(index); };
   }
 
   fake::FakeDesktop desktop;
   AppState app;
   fake::FakeAboutView view;
-  Form5 form;
+  AboutBox about;
 };
 
-TEST_F(Form5Test, WhileOpenItIsTopmostAndOneOfTheProgramsWindows) {
-  form.Form_Load();
+TEST_F(AboutBoxTest, WhileOpenItIsTopmostAndOneOfTheProgramsWindows) {
+  about.OnLoad();
   EXPECT_EQ(view.versionText, u"Ver.0.0.1k");
   EXPECT_TRUE(desktop.Window(view.Handle()).exStyle & kWsExTopMost);
   EXPECT_TRUE(app.ownWindows.IsOwnWindow(view.Handle()));
-  form.Command1_Click();
+  about.OnOk();
   EXPECT_TRUE(view.unloadRequested);
-  form.Form_QueryUnload();
+  about.OnClose();
   EXPECT_FALSE(desktop.Window(view.Handle()).exStyle & kWsExTopMost);
   EXPECT_FALSE(app.ownWindows.IsOwnWindow(view.Handle()));
   EXPECT_EQ(app.ownWindows.OwnWindowCount(), 1);
 }
 
-TEST_F(Form5Test, EveryOpeningShowsTheSameVersion) {
+TEST_F(AboutBoxTest, EveryOpeningShowsTheSameVersion) {
   for (int opening = 0; opening < 2; ++opening) {
     fake::FakeAboutView again(desktop);
-    Form5 dialog(app, desktop, again);
-    dialog.Form_Load();
+    AboutBox dialog(app, desktop, again);
+    dialog.OnLoad();
     EXPECT_EQ(again.versionText, u"Ver.0.0.1k");
-    dialog.Form_QueryUnload();
+    dialog.OnClose();
   }
 }
 
-TEST_F(Form5Test, ALinkOpensOnceAndIsUntickedWithTheFocusOnOk) {
-  form.Form_Load();
+TEST_F(AboutBoxTest, ALinkOpensOnceAndIsUntickedWithTheFocusOnOk) {
+  about.OnLoad();
   for (const int link : {0, 1}) {
     view.Tick(link);
-    form.Check1_Click(link);
+    about.OnLinkClick(link);
     EXPECT_FALSE(view.Ticked(link));
   }
   EXPECT_EQ(desktop.openedLinks,
@@ -57,18 +57,18 @@ TEST_F(Form5Test, ALinkOpensOnceAndIsUntickedWithTheFocusOnOk) {
   EXPECT_TRUE(view.okFocused);
 }
 
-TEST_F(Form5Test, HoverUnderlinesOneLinkUntilThePointerCrossesTheBackground) {
-  form.Check1_MouseMove(0);
+TEST_F(AboutBoxTest, HoverUnderlinesOneLinkUntilThePointerCrossesTheBackground) {
+  about.OnLinkMouseMove(0);
   EXPECT_TRUE(view.Underlined(0));
   EXPECT_FALSE(view.Underlined(1));
-  form.Check1_MouseMove(1);
+  about.OnLinkMouseMove(1);
   EXPECT_TRUE(view.Underlined(0));
   EXPECT_TRUE(view.Underlined(1));
-  form.Form_MouseMove();
+  about.OnBackgroundMouseMove();
   EXPECT_FALSE(view.Underlined(0));
   EXPECT_FALSE(view.Underlined(1));
-  form.Check1_MouseMove(1);
-  form.Form_MouseUp();
+  about.OnLinkMouseMove(1);
+  about.OnBackgroundMouseUp();
   EXPECT_FALSE(view.Underlined(1));
 }
 

@@ -18,17 +18,17 @@ std::u16string AboutVersionText();
 // What each link opens: the home page, and a "mailto:" link.
 std::u16string LinkTarget(int index);
 
-class Form5 {
+class AboutBox {
  public:
-  Form5(AppState& app, Platform& platform, AboutView& view);
+  AboutBox(AppState& app, Platform& platform, AboutView& view);
 
-  void Form_Load();
-  void Check1_Click(int index);
-  void Check1_MouseMove(int index);
-  void Form_MouseMove();
-  void Form_MouseUp();
-  void Command1_Click();
-  void Form_QueryUnload();
+  void OnLoad();
+  void OnLinkClick(int index);
+  void OnLinkMouseMove(int index);
+  void OnBackgroundMouseMove();
+  void OnBackgroundMouseUp();
+  void OnOk();
+  void OnClose();
 
  private:
   AppState& app_;

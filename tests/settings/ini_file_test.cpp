@@ -1,8 +1,8 @@
-#include "core/ini_file.h"
+#include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
 
-#include "core/ini_cases.h"
+#include "settings/ini_cases.h"
 #include "support.h"
 
 namespace tomarigi {

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/startup.h"
+#include "platform/win32/com_apartment.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/windows_api.h"
 #include "tag/win32/tag_window.h"
@@ -9,6 +10,8 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
+  // Opening links and the shell's dialogs need COM on this thread.
+  const tomarigi::win32::ComApartment com;
 
   tomarigi::win32::Win32Platform platform;
   tomarigi::AppState app;
@@ -17,10 +20,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   tomarigi::win32::TagWindow tag(app, platform);
   if (!tag.Create(instance)) return 1;
 
-  MSG message;
+  MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  // The loop also ends without the tag being closed: a quit message posted
+  // by another program, or a failing GetMessage. The other windows are put
+  // right all the same.
+  tag.Shutdown();
   return static_cast<int>(message.wParam);
 }

@@ -1,4 +1,4 @@
-#include "core/ini_file.h"
+#include "settings/ini_file.h"
 
 #include "platform/codepage.h"
 

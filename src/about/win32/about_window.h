@@ -1,23 +1,20 @@
-// The about dialog on screen, modal over the tag window. Its behaviour is
-// Form5's; this class draws the layout and turns messages into Form5's events.
+// The about box on screen, modal over the tag window. Its behaviour is
+// AboutBox's; this class draws the layout and turns messages into its events.
 #pragma once
 
 #include <array>
 
-#include "dialogs/about_view.h"
-#include "dialogs/form5.h"
+#include "about/about_box.h"
+#include "about/about_view.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/windows_api.h"
-#include "resources/about_dialog.h"
+#include "platform/win32/modal_window.h"
 
 namespace tomarigi::win32 {
 
-class AboutDialog : public AboutView {
+class AboutWindow : public ModalWindow, public AboutView {
  public:
-  AboutDialog(AppState& app, Platform& platform, HWND owner, HINSTANCE instance);
-  ~AboutDialog() override;
-  AboutDialog(const AboutDialog&) = delete;
-  AboutDialog& operator=(const AboutDialog&) = delete;
+  AboutWindow(AppState& app, Platform& platform, HWND owner, HINSTANCE instance);
+  ~AboutWindow() override;
 
   // Shows the dialog and returns once it has been closed.
   void RunModal();
@@ -28,26 +25,18 @@ class AboutDialog : public AboutView {
   void FocusOk() override;
   void SetLinkTicked(int index, bool ticked) override;
   void SetLinkUnderlined(int index, bool underlined) override;
-  void Unload() override;
+  void Unload() override { Close(); }
 
  private:
-  template <typename T>
-  friend LRESULT CALLBACK RouteToObject(HWND, UINT, WPARAM, LPARAM);
   static LRESULT CALLBACK LinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR index, DWORD_PTR self);
-  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnClosing() override { about_.OnClose(); }
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
   bool Create();
-  HWND AddControl(const wchar_t* windowClass, std::u16string_view text, DWORD style,
-                  const res::TwipsRect& rect, int id, HFONT font);
-  RECT Pixels(const res::TwipsRect& rect) const;
   bool OverLabel(POINT point) const;
   void Paint();
-  void PlaceOverOwner();
 
-  Form5 form_;
-  HWND owner_;
-  HINSTANCE instance_;
-  HWND hwnd_ = nullptr;
+  AboutBox about_;
   HWND ok_ = nullptr;
   HWND version_ = nullptr;
   HWND tooltip_ = nullptr;
@@ -59,7 +48,6 @@ class AboutDialog : public AboutView {
   GdiObject<HFONT> creditFont_;
   GdiObject<HFONT> versionFont_;
   GdiObject<HFONT> titleFont_;
-  bool closed_ = false;
 };
 
 }  // namespace tomarigi::win32

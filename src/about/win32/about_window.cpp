@@ -1,0 +1,207 @@
+#include "about/win32/about_window.h"
+
+#include <uxtheme.h>
+
+#include "platform/win32/control_layout.h"
+#include "platform/win32/fonts.h"
+#include "platform/win32/screen_scale.h"
+#include "platform/win32/tooltips.h"
+#include "resources/about_layout.h"
+
+namespace tomarigi::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"TomarigiAbout";
+constexpr int kHomePageLinkId = 100;
+constexpr int kMailLinkId = 101;
+constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+
+// The controls, front to back; "OK" first in the tab order, so it has the
+// focus when the dialog opens.
+enum Control { kOk, kHomePageLink, kMailLink, kMailHeading, kHomeHeading, kCredit, kNotice, kVersion };
+constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
+constexpr DWORD kLink = WS_TABSTOP | BS_AUTOCHECKBOX;
+const ControlSpec kLayout[] = {
+    {WC_BUTTONW, res::kAboutOkCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, res::kAboutOk, IDOK},
+    {WC_BUTTONW, res::kHomePageAddress, kLink, res::kAboutHomePageLink, kHomePageLinkId},
+    {WC_BUTTONW, res::kMailAddress, kLink, res::kAboutMailLink, kMailLinkId},
+    {WC_STATICW, res::kAboutMailHeadingText, kLabel, res::kAboutMailHeading},
+    {WC_STATICW, res::kAboutHomeHeadingText, kLabel, res::kAboutHomeHeading},
+    {WC_STATICW, res::kAboutCreditText, kLabel, res::kAboutCredit},
+    {WC_STATICW, res::kAboutNoticeText, kLabel, res::kAboutNotice},
+    {WC_STATICW, res::kAboutVersionBeforeLoad, kLabel, res::kAboutVersion},
+};
+
+// Every labelled area of the layout: the pointer over one of them is not
+// over the dialog's own background.
+constexpr res::TwipsRect kLabelAreas[] = {
+    res::kAboutMailHeading, res::kAboutHomeHeading, res::kAboutCredit, res::kAboutNotice,
+    res::kAboutVersion,     res::kAboutTitle,       res::kAboutTitleShadow,
+};
+
+void DrawLayoutText(HDC dc, std::u16string_view text, RECT rect, COLORREF colour) {
+  const std::u16string copy(text);
+  SetTextColor(dc, colour);
+  DrawTextW(dc, Wide(copy), static_cast<int>(copy.size()), &rect, DT_LEFT | DT_TOP | DT_NOPREFIX);
+}
+
+}  // namespace
+
+AboutWindow::AboutWindow(AppState& app, Platform& platform, HWND owner, HINSTANCE instance)
+    : ModalWindow(owner, instance), about_(app, platform, *this) {}
+
+AboutWindow::~AboutWindow() { Close(); }
+
+bool AboutWindow::Create() {
+  const int dpi = ScreenScale::Get().dpiY;
+  linkFont_.Reset(CreateFontFromSpec(res::kAboutLinkFont, dpi));
+  res::FontSpec underlined = res::kAboutLinkFont;
+  underlined.underline = true;
+  linkFontUnderlined_.Reset(CreateFontFromSpec(underlined, dpi));
+  textFont_.Reset(CreateFontFromSpec(res::kAboutTextFont, dpi));
+  creditFont_.Reset(CreateFontFromSpec(res::kAboutCreditFont, dpi));
+  versionFont_.Reset(CreateFontFromSpec(res::kAboutVersionFont, dpi));
+  titleFont_.Reset(CreateFontFromSpec(res::kAboutTitleFont, dpi));
+
+  if (!CreateModal(kClassName, res::kAboutCaption, res::kAboutClientWidthTwips,
+                   res::kAboutClientHeightTwips)) {
+    return false;
+  }
+  const HFONT fonts[] = {textFont_.Get(), linkFont_.Get(),   linkFont_.Get(),
+                         textFont_.Get(), textFont_.Get(),   creditFont_.Get(),
+                         textFont_.Get(), versionFont_.Get()};
+  const std::vector<HWND> controls = BuildControls(hwnd_, instance_, kLayout, fonts);
+  ok_ = controls[kOk];
+  links_ = {controls[kHomePageLink], controls[kMailLink]};
+  version_ = controls[kVersion];
+
+  tooltip_ = CreateTooltipWindow(hwnd_, instance_);
+  const std::u16string_view tips[] = {res::kHomePageTooltip, res::kMailTooltip};
+  for (int i = 0; i < 2; ++i) {
+    // Themed check boxes ignore the text colour; the links are plain ones.
+    SetWindowTheme(links_[i], L"", L"");
+    SetWindowSubclass(links_[i], &AboutWindow::LinkProc, static_cast<UINT_PTR>(i),
+                      reinterpret_cast<DWORD_PTR>(this));
+    SetToolTip(tooltip_, TTM_ADDTOOLW, hwnd_, links_[i], std::u16string(tips[i]));
+  }
+  return true;
+}
+
+void AboutWindow::RunModal() {
+  if (!Create()) return;
+  about_.OnLoad();
+  RunModalLoop(ok_);
+}
+
+void AboutWindow::SetVersionText(std::u16string_view text) {
+  const std::u16string copy(text);
+  SetWindowTextW(version_, Wide(copy));
+  // The label is transparent: what lies under it is drawn again too.
+  const RECT area = PixelRect(res::kAboutVersion);
+  InvalidateRect(hwnd_, &area, TRUE);
+}
+
+void AboutWindow::FocusOk() { SetFocus(ok_); }
+
+void AboutWindow::SetLinkTicked(int index, bool ticked) {
+  SendMessageW(links_[static_cast<size_t>(index)], BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED,
+               0);
+}
+
+void AboutWindow::SetLinkUnderlined(int index, bool underlined) {
+  const size_t i = static_cast<size_t>(index);
+  if (underlined_[i] == underlined) return;
+  underlined_[i] = underlined;
+  SendMessageW(links_[i], WM_SETFONT,
+               reinterpret_cast<WPARAM>(underlined ? linkFontUnderlined_.Get() : linkFont_.Get()),
+               TRUE);
+}
+
+bool AboutWindow::OverLabel(POINT point) const {
+  for (const res::TwipsRect& area : kLabelAreas) {
+    const RECT r = PixelRect(area);
+    if (PtInRect(&r, point)) return true;
+  }
+  return false;
+}
+
+void AboutWindow::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd_, &paint);
+  // Back to front: the bar, the title's shadow, the title.
+  const RECT bar = PixelRect(res::kAboutBar);
+  const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  const HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(COLOR_INACTIVECAPTION));
+  const int corner = (bar.bottom - bar.top);
+  RoundRect(dc, bar.left, bar.top, bar.right + 1, bar.bottom + 1, corner, corner);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+
+  SetBkMode(dc, TRANSPARENT);
+  const HGDIOBJ oldFont = SelectObject(dc, titleFont_.Get());
+  DrawLayoutText(dc, res::kAboutTitleText, PixelRect(res::kAboutTitleShadow),
+                 GetSysColor(COLOR_ACTIVECAPTION));
+  DrawLayoutText(dc, res::kAboutTitleText, PixelRect(res::kAboutTitle),
+                 GetSysColor(COLOR_CAPTIONTEXT));
+  SelectObject(dc, oldFont);
+  EndPaint(hwnd_, &paint);
+}
+
+LRESULT CALLBACK AboutWindow::LinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR index, DWORD_PTR self) {
+  if (message == WM_MOUSEMOVE) {
+    reinterpret_cast<AboutWindow*>(self)->about_.OnLinkMouseMove(static_cast<int>(index));
+  } else if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(hwnd, &AboutWindow::LinkProc, index);
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT AboutWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      const HWND control = reinterpret_cast<HWND>(lParam);
+      SetBkMode(dc, TRANSPARENT);
+      if (control == links_[0] || control == links_[1]) {
+        SetTextColor(dc, kLinkColour);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+      // Labels let the bar and the title show through.
+      return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+      const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      if (!OverLabel(point)) {
+        if (message == WM_MOUSEMOVE) {
+          about_.OnBackgroundMouseMove();
+        } else {
+          about_.OnBackgroundMouseUp();
+        }
+      }
+      return 0;
+    }
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+          case IDOK: about_.OnOk(); break;
+          case IDCANCEL: Close(); break;
+          case kHomePageLinkId: about_.OnLinkClick(0); break;
+          case kMailLinkId: about_.OnLinkClick(1); break;
+          default: break;
+        }
+      }
+      return 0;
+    default:
+      return DefaultHandling(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace tomarigi::win32

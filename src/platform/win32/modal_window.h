@@ -1,0 +1,60 @@
+// The Win32 base of the program's modal dialogs: a captioned window owned
+// by another, shown over it while the owner is disabled, with its own
+// message loop. Its close handler runs exactly once on every way out: the
+// dialog's own buttons, the close box, the owner being destroyed, a quit
+// message (which is passed on to the program's loop) or the object going
+// out of scope (a dialog calls Close() in its destructor).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/win32/windows_api.h"
+
+namespace tomarigi::win32 {
+
+class ModalWindow {
+ public:
+  ModalWindow(HWND owner, HINSTANCE instance) : owner_(owner), instance_(instance) {}
+  virtual ~ModalWindow();
+  ModalWindow(const ModalWindow&) = delete;
+  ModalWindow& operator=(const ModalWindow&) = delete;
+
+  HWND Hwnd() const { return hwnd_; }
+
+  // Ends the dialog: the close handler runs, the owner is enabled again and
+  // the window is destroyed.
+  void Close();
+
+ protected:
+  // Creates the window hidden, with a client area of the given twips, in
+  // the topmost band (a z-order change before the first show does not
+  // stick under Wine), its messages going to HandleMessage.
+  bool CreateModal(const wchar_t* className, std::u16string_view caption,
+                   std::int32_t clientWidthTwips, std::int32_t clientHeightTwips);
+  // Shows the window centred over its owner (whole on the owner's
+  // monitor), disables the owner and dispatches messages until the dialog
+  // has closed.
+  void RunModalLoop(HWND initialFocus);
+
+  // The logic's close handler: leaves the topmost band and the own-window
+  // registry.
+  virtual void OnClosing() = 0;
+  // The dialog's messages; what it does not handle goes to DefaultHandling.
+  virtual LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  LRESULT DefaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND owner_;
+  HINSTANCE instance_;
+  HWND hwnd_ = nullptr;
+
+ private:
+  template <typename T>
+  friend LRESULT CALLBACK RouteToObject(HWND, UINT, WPARAM, LPARAM);
+  void RunCloseHandler();
+  void PlaceOverOwner();
+
+  bool closeHandled_ = false;
+};
+
+}  // namespace tomarigi::win32

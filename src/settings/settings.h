@@ -1,0 +1,52 @@
+// The settings record: every value Setting.ini stores, and the functions
+// that load it from and save it to that file beside the executable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tomarigi {
+
+class Platform;
+
+struct Settings {
+  std::int32_t timing = 0;           // tracking timer interval, milliseconds
+  std::int32_t positionX = 0;        // horizontal anchor code, 0..4
+  std::int32_t positionY = 0;        // vertical anchor code, 0..4
+  std::u16string formatText;         // title clock format
+  std::int32_t clockPosition = 0;    // 0: clock before the title, else after
+  std::int32_t captureType = 0;      // 0: clipboard, else file
+  std::int32_t fileType = 0;         // 0 BMP, 1 JPEG, 2 PNG
+  std::int32_t saveType = 0;         // 0: ask with the save dialog, else date-time name
+  std::u16string saveFolder;         // always ends with a backslash once loaded
+  std::int32_t jpegQuality = 0;      // JPEG quality
+  std::int32_t jpegProgressive = 0;  // 0 baseline, else progressive
+  std::int32_t pngMode = 0;          // PNG compression mode
+
+  friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+inline constexpr std::u16string_view kDefaultFormatText = u" <yyyy/mm/dd hh:mm:ss> ";
+
+// The program's folder (ending with a backslash) followed by "Setting.ini".
+std::u16string SettingsFilePath(std::u16string_view appFolder);
+
+// Reads every stored value from Setting.ini in `appFolder`, with its default
+// where the file or the key is missing (the save folder's default is
+// `appFolder`). Without the image library FileType becomes 0 (BMP) in the
+// record only.
+Settings LoadSettings(Platform& platform, std::u16string_view appFolder,
+                      bool imageLibraryPresent);
+
+// Writes every stored value into Setting.ini, keeping the file's other
+// lines. The new file replaces the old one in a single step, so a failure
+// (read-only folder, full disk, locked file) leaves the old file untouched.
+// Returns whether the file was written.
+bool SaveSettings(const Settings& settings, Platform& platform, std::u16string_view appFolder);
+
+// Integers are stored as their decimal text with a leading blank when they
+// are zero or positive (" 100", "-5").
+std::u16string NumberText(std::int32_t value);
+
+}  // namespace tomarigi
