@@ -6,7 +6,9 @@ namespace tomarigi {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kNewLine = "\r\n";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+constexpr std::u16string_view kNewLine = u"\r\n";
 // GetPrivateProfileString is given a 128-byte buffer: 127 bytes and a NUL.
 constexpr size_t kMaxValueBytes = 127;
 // GetPrivateProfileInt reads the value through a 30-character buffer.
@@ -46,6 +48,12 @@ std::u16string_view StripQuotes(std::u16string_view value) {
   return value;
 }
 
+// The system hands values out as C strings: a value ends at its first NUL.
+// (A format text with a NUL would otherwise cut a window's title there.)
+std::u16string_view UpToNul(std::u16string_view value) {
+  return value.substr(0, value.find(u'\0'));
+}
+
 std::u16string CutToProfileLength(std::u16string_view value) {
   const std::string bytes = cp932::FromUtf16(value);
   if (bytes.size() <= kMaxValueBytes) return std::u16string(value);
@@ -56,6 +64,19 @@ std::u16string CutToProfileLength(std::u16string_view value) {
 
 IniFile IniFile::Parse(std::string_view bytes) {
   IniFile file;
+  if (bytes.substr(0, kUtf16LeBom.size()) == kUtf16LeBom) {
+    file.encoding_ = Encoding::kUtf16LittleEndian;
+    file.ParseUtf16(bytes);
+  } else if (bytes.substr(0, kUtf16BeBom.size()) == kUtf16BeBom) {
+    file.encoding_ = Encoding::kUtf16BigEndian;
+    file.ParseUtf16(bytes);
+  } else {
+    file.ParseCp932(bytes);
+  }
+  return file;
+}
+
+void IniFile::ParseCp932(std::string_view bytes) {
   size_t pos = 0;
   while (pos < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", pos);
@@ -71,20 +92,68 @@ IniFile IniFile::Parse(std::string_view bytes) {
       lineEnd.assign(1, bytes[end]);
       next = end + 1;
     }
-    file.lines_.push_back(ParseLine(std::string(bytes.substr(pos, end - pos)), lineEnd));
+    std::string_view content = bytes.substr(pos, end - pos);
+    // A byte-order mark left by an editor is not part of the first line's text.
+    if (pos == 0 && content.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+      content.remove_prefix(kUtf8Bom.size());
+    }
+    lines_.push_back(Classify(std::string(bytes.substr(pos, end - pos)), lineEnd,
+                              cp932::ToUtf16(content)));
     pos = next;
   }
-  return file;
 }
 
-IniFile::Line IniFile::ParseLine(std::string bytes, std::string end) {
+void IniFile::ParseUtf16(std::string_view bytes) {
+  const bool big = encoding_ == Encoding::kUtf16BigEndian;
+  const auto unit = [&](size_t i) -> char16_t {
+    const auto high = static_cast<unsigned char>(bytes[big ? i : i + 1]);
+    const auto low = static_cast<unsigned char>(bytes[big ? i + 1 : i]);
+    return static_cast<char16_t>(high << 8 | low);
+  };
+  // An odd last byte is no character; it is kept as it stands.
+  const size_t evenSize = bytes.size() & ~size_t{1};
+  size_t pos = 0;
+  while (pos < evenSize) {
+    size_t end = pos == 0 ? 2 : pos;  // after the byte-order mark
+    while (end < evenSize && unit(end) != u'\r' && unit(end) != u'\n') end += 2;
+    size_t next = end;
+    if (end < evenSize) {
+      next = end + 2;
+      if (unit(end) == u'\r' && next < evenSize && unit(next) == u'\n') next += 2;
+    }
+    std::u16string text;
+    for (size_t i = pos == 0 ? 2 : pos; i < end; i += 2) text += unit(i);
+    lines_.push_back(Classify(std::string(bytes.substr(pos, end - pos)),
+                              std::string(bytes.substr(end, next - end)), text));
+    pos = next;
+  }
+  if (evenSize < bytes.size()) {
+    if (lines_.empty()) lines_.push_back(Classify({}, {}, {}));
+    lines_.back().end += bytes.back();
+  }
+}
+
+std::string IniFile::Encode(std::u16string_view text) const {
+  if (encoding_ == Encoding::kCp932) return cp932::FromUtf16(text);
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (const char16_t c : text) {
+    const char high = static_cast<char>(c >> 8);
+    const char low = static_cast<char>(c & 0xFF);
+    bytes += encoding_ == Encoding::kUtf16BigEndian ? high : low;
+    bytes += encoding_ == Encoding::kUtf16BigEndian ? low : high;
+  }
+  return bytes;
+}
+
+IniFile::Line IniFile::MakeLine(std::u16string_view text) const {
+  return Classify(Encode(text), Encode(kNewLine), text);
+}
+
+IniFile::Line IniFile::Classify(std::string bytes, std::string end, std::u16string_view text) {
   Line line;
   line.bytes = std::move(bytes);
   line.end = std::move(end);
-  std::string_view content = line.bytes;
-  // A byte-order mark left by an editor is not part of the first line's text.
-  if (content.substr(0, kUtf8Bom.size()) == kUtf8Bom) content.remove_prefix(kUtf8Bom.size());
-  const std::u16string text = cp932::ToUtf16(content);
   const std::u16string_view trimmed = Trim(text);
   if (trimmed.empty()) return line;
 
@@ -135,14 +204,14 @@ std::optional<std::u16string> IniFile::Value(std::u16string_view section,
   return lines_[*index].value;
 }
 
-IniFile::Line IniFile::MakeKeyLine(std::u16string_view name, std::u16string_view value) {
+IniFile::Line IniFile::MakeKeyLine(std::u16string_view name, std::u16string_view value) const {
   // A line break inside a value would split the line and corrupt the file.
   std::u16string text(name);
   text += u'=';
   for (const char16_t c : value) {
     if (c != u'\r' && c != u'\n') text += c;
   }
-  return ParseLine(cp932::FromUtf16(text), std::string(kNewLine));
+  return MakeLine(text);
 }
 
 void IniFile::SetValue(std::u16string_view section, std::u16string_view key,
@@ -159,18 +228,18 @@ void IniFile::SetValue(std::u16string_view section, std::u16string_view key,
     // New keys go after the section's last non-blank line.
     size_t insertAt = span->end;
     while (insertAt > span->header + 1 && lines_[insertAt - 1].kind == Kind::kBlank) --insertAt;
-    if (lines_[insertAt - 1].end.empty()) lines_[insertAt - 1].end = kNewLine;
+    if (lines_[insertAt - 1].end.empty()) lines_[insertAt - 1].end = Encode(kNewLine);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), MakeKeyLine(key, value));
     return;
   }
   if (!lines_.empty()) {
-    if (lines_.back().end.empty()) lines_.back().end = kNewLine;
-    if (lines_.back().kind != Kind::kBlank) lines_.push_back(ParseLine({}, std::string(kNewLine)));
+    if (lines_.back().end.empty()) lines_.back().end = Encode(kNewLine);
+    if (lines_.back().kind != Kind::kBlank) lines_.push_back(MakeLine({}));
   }
   std::u16string header = u"[";
   header += section;
   header += u"]";
-  lines_.push_back(ParseLine(cp932::FromUtf16(header), std::string(kNewLine)));
+  lines_.push_back(MakeLine(header));
   lines_.push_back(MakeKeyLine(key, value));
 }
 
@@ -186,14 +255,14 @@ std::string IniFile::Serialize() const {
 std::u16string ReadProfileString(const IniFile& file, std::u16string_view section,
                                  std::u16string_view key, std::u16string_view defaultValue) {
   const auto value = file.Value(section, key);
-  return CutToProfileLength(value ? StripQuotes(*value) : defaultValue);
+  return CutToProfileLength(value ? StripQuotes(UpToNul(*value)) : defaultValue);
 }
 
 std::int32_t ReadProfileInt(const IniFile& file, std::u16string_view section,
                             std::u16string_view key, std::int32_t defaultValue) {
   const auto value = file.Value(section, key);
   if (!value) return defaultValue;
-  std::u16string_view text = StripQuotes(*value);
+  std::u16string_view text = StripQuotes(UpToNul(*value));
   if (text.size() > kMaxIntegerChars) text = text.substr(0, kMaxIntegerChars);
   if (text.empty()) return defaultValue;
 

@@ -10,7 +10,9 @@
 //  - writing replaces a key's line where it stands and adds missing keys at
 //    the end of their section and missing sections at the end of the file;
 //    every other line keeps its exact bytes.
-// The file's bytes are code page 932; names and values are UTF-16.
+// The file's bytes are code page 932, or UTF-16 when the file starts with a
+// byte-order mark (the system's functions read and write such files too);
+// a file keeps its encoding when written. Names and values are UTF-16.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,9 @@ class IniFile {
 
   std::string Serialize() const;
 
+  enum class Encoding { kCp932, kUtf16LittleEndian, kUtf16BigEndian };
+  Encoding encoding() const { return encoding_; }
+
  private:
   enum class Kind { kBlank, kSection, kKey };
   struct Line {
@@ -48,12 +53,19 @@ class IniFile {
     size_t end;     // one past the section's last line
   };
 
-  static Line ParseLine(std::string bytes, std::string end);
-  static Line MakeKeyLine(std::u16string_view name, std::u16string_view value);
+  // A line's kind, name and value from its text; `bytes` and `end` are
+  // kept as the file holds them.
+  static Line Classify(std::string bytes, std::string end, std::u16string_view text);
+  std::string Encode(std::u16string_view text) const;
+  Line MakeLine(std::u16string_view text) const;
+  Line MakeKeyLine(std::u16string_view name, std::u16string_view value) const;
+  void ParseCp932(std::string_view bytes);
+  void ParseUtf16(std::string_view bytes);
   std::optional<Span> FindSection(std::u16string_view section) const;
   std::optional<size_t> FindKey(const Span& span, std::u16string_view key) const;
 
   std::vector<Line> lines_;
+  Encoding encoding_ = Encoding::kCp932;
 };
 
 // GetPrivateProfileString's reading of a value: the default when the key

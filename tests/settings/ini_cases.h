@@ -16,6 +16,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ inline std::u16string Repeat(std::u16string_view text, int times) {
 }
 
 inline std::vector<IniReadCase> IniReadCases() {
+  using namespace std::string_literals;  // values with NUL characters
   const std::u16string a126 = Repeat(u"a", 126);
   return {
       {"plain", u"[Main]\r\nTiming=250\r\n", u"Main", u"Timing", u"250", 250},
@@ -113,8 +115,16 @@ inline std::vector<IniReadCase> IniReadCases() {
       {"large negative", u"[M]\r\nT=-2147483648\r\n", u"M", u"T", u"-2147483648",
        static_cast<std::int32_t>(0x80000000u)},
       {"decimal point", u"[M]\r\nT=2.5\r\n", u"M", u"T", u"2.5", 2},
+      {"a NUL ends the value", u"[R]\r\nF=ab\0cd\r\n"s, u"R", u"F", u"ab", 0},
+      {"a NUL after digits", u"[M]\r\nT=12\0 34\r\n"s, u"M", u"T", u"12", 12},
+      {"a NUL inside quotes leaves the opening one", u"[R]\r\nF=\" a\0b \"\r\n"s, u"R", u"F",
+       u"\" a", 0},
+      {"a NUL before blanks", u"[R]\r\nF=ab \0 \r\n"s, u"R", u"F", u"ab ", 0},
   };
 }
+
+// Failures name the case rather than dump its bytes.
+inline void PrintTo(const IniReadCase& c, std::ostream* out) { *out << c.name; }
 
 // A test name made of the case's description.
 inline std::string IniCaseName(const ::testing::TestParamInfo<IniReadCase>& info) {

@@ -23,6 +23,51 @@ TEST_P(IniReadTest, ReadsLikeThePrivateProfileFunctions) {
 INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(testing::IniReadCases()),
                          testing::IniCaseName);
 
+// The same files saved as UTF-16 with a byte-order mark read the same.
+class IniUtf16ReadTest : public ::testing::TestWithParam<IniReadCase> {};
+
+TEST_P(IniUtf16ReadTest, ReadsLikeTheCodePageFile) {
+  const IniReadCase& c = GetParam();
+  for (const bool bigEndian : {false, true}) {
+    const IniFile file = IniFile::Parse(testing::Utf16File(c.file, bigEndian));
+    EXPECT_EQ(ReadProfileString(file, c.section, c.key, testing::kStringDefault),
+              c.expectedString);
+    EXPECT_EQ(ReadProfileInt(file, c.section, c.key, testing::kIntDefault), c.expectedInt);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniUtf16ReadTest, ::testing::ValuesIn(testing::IniReadCases()),
+                         testing::IniCaseName);
+
+TEST(IniUtf16, WritesBackInTheFilesOwnEncodingKeepingEveryOtherLine) {
+  for (const bool bigEndian : {false, true}) {
+    const std::u16string before =
+        u"; 한국어 메모\r\n[Main]\r\nTiming=5\r\n[Capture]\r\nSaveFolder=C:\\한국\\\r\n";
+    IniFile file = IniFile::Parse(testing::Utf16File(before, bigEndian));
+    EXPECT_EQ(ReadProfileString(file, u"Capture", u"SaveFolder", u""), u"C:\\한국\\");
+    file.SetValue(u"Main", u"Timing", u" 7");
+    file.SetValue(u"Ravelle", u"FormatText", u"\"한 <hh:mm>\"");
+    EXPECT_EQ(file.Serialize(),
+              testing::Utf16File(u"; 한국어 메모\r\n[Main]\r\nTiming= 7\r\n[Capture]\r\n"
+                                 u"SaveFolder=C:\\한국\\\r\n\r\n[Ravelle]\r\n"
+                                 u"FormatText=\"한 <hh:mm>\"\r\n",
+                                 bigEndian));
+  }
+}
+
+TEST(IniUtf16, AFileOfOnlyAByteOrderMarkGetsItsFirstSection) {
+  IniFile file = IniFile::Parse("\xFF\xFE");
+  file.SetValue(u"Main", u"Timing", u" 100");
+  EXPECT_EQ(file.Serialize(), testing::Utf16File(u"\r\n[Main]\r\nTiming= 100\r\n"));
+  EXPECT_EQ(ReadProfileInt(IniFile::Parse(file.Serialize()), u"Main", u"Timing", 0), 100);
+}
+
+TEST(IniUtf16, AnOddLastByteIsKept) {
+  IniFile file = IniFile::Parse(testing::Utf16File(u"[Main]\r\nTiming=5") + "\x41");
+  EXPECT_EQ(ReadProfileInt(file, u"Main", u"Timing", 0), 5);
+  EXPECT_EQ(file.Serialize(), testing::Utf16File(u"[Main]\r\nTiming=5") + "\x41");
+}
+
 TEST(IniRead, DefaultIsCutLikeAValue) {
   const IniFile empty;
   EXPECT_EQ(ReadProfileString(empty, u"A", u"B", testing::Repeat(u"d", 130)),

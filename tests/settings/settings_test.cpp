@@ -141,6 +141,31 @@ TEST_F(SettingsTest, SavingKeepsCommentsAndOtherKeys) {
   EXPECT_EQ(reloaded.saveFolder, settings.saveFolder);
 }
 
+TEST_F(SettingsTest, AUtf16FileIsReadAndWrittenBackAsUtf16) {
+  desktop.PutFile(kIniPath, testing::Utf16File(u"[Main]\r\nTiming=250\r\n[Capture]\r\n"
+                                               u"SaveFolder=D:\\사진\r\n[Ravelle]\r\n"
+                                               u"FormatText=\"[hh:mm] \"\r\n"));
+  Load();
+  EXPECT_EQ(settings.timing, 250);
+  EXPECT_EQ(settings.saveFolder, u"D:\\사진\\");
+  EXPECT_EQ(settings.formatText, u"[hh:mm] ");
+  settings.timing = 300;
+  ASSERT_TRUE(Save());
+  const std::string bytes = IniBytes();
+  ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(bytes.find(testing::Utf16File(u"[Main]\r\nTiming= 300\r\n").substr(2)), 2u);
+  const Settings reloaded = LoadSettings(desktop, kAppPath, true);
+  EXPECT_EQ(reloaded, settings);
+}
+
+TEST_F(SettingsTest, ANulInAValueEndsIt) {
+  // The clock's format must never carry a NUL into a window's title. The
+  // value ends before its closing quote, which is then no pair to remove.
+  PutIni(std::u16string(u"[Ravelle]\r\nFormatText=\"hh:mm\0ss\"\r\n", 34));
+  Load();
+  EXPECT_EQ(settings.formatText, u"\"hh:mm");
+}
+
 TEST_F(SettingsTest, AFailedWriteLeavesTheFileAndTheRecord) {
   PutIni(u"[Main]\r\nTiming=50\r\n");
   const std::string before = IniBytes();

@@ -2,6 +2,8 @@
 // command frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tag/tag_fixture.h"
 
 namespace tomarigi {
@@ -47,6 +49,43 @@ TEST_F(CommandsTest, TheGrabbedPointStaysUnderThePointer) {
   EXPECT_EQ(TagRect().top, before.top - 5);
   tag.OnTick();  // the loop does not pull the tag back meanwhile
   EXPECT_EQ(TagRect().left, before.left + 10);
+}
+
+TEST_F(CommandsTest, APointerFarFromTheLabelMovesTheTagTheRightWay) {
+  // The tag holds the mouse while dragged: on a wide desk the pointer can be
+  // more than 32,767 twips (about 2,200 pixels) from where it grabbed.
+  desktop.SetMonitors({Rect{0, 0, 1280, 1024}, Rect{1280, 0, 7680, 1440}});
+  Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
+  const Rect before = TagRect();
+  tag.OnLabelMouseDown(kLeftButton, 0, 600, 150);
+  tag.OnLabelMouseMove(kLeftButton, 0, 600 + 2500 * 15, 150 - 2300 * 15);
+  EXPECT_EQ(TagRect().left, before.left + 2500);
+  EXPECT_EQ(TagRect().top, before.top - 2300);
+}
+
+TEST_F(CommandsTest, EveryWayTheMouseIsLetGoEndsTheDrag) {
+  Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
+  const struct {
+    const char* how;
+    std::function<void(Tag&)> letGo;
+  } cases[] = {
+      {"middle button released", [](Tag& t) { t.OnLabelMouseUp(kMiddleButton, 0, 600, 150); }},
+      {"another window took the mouse", [](Tag& t) { t.OnDragCancelled(); }},
+  };
+  for (const auto& c : cases) {
+    tag.OnLabelMouseDown(kLeftButton, 0, 600, 150);
+    tag.OnLabelMouseMove(kLeftButton, 0, 600 + 20 * 15, 150);
+    c.letGo(tag);
+    EXPECT_FALSE(tag.dragging) << c.how;
+    // Dropped where it stands: the offset keeps it there.
+    EXPECT_EQ(tag.dragOffsetX, 20) << c.how;
+    tag.OnTick();
+    EXPECT_EQ(TagRect().left, tag.anchorX + 20) << c.how;
+    tag.ResetDragOffset();
+    tag.OnTick();
+  }
+  tag.OnDragCancelled();  // without a drag: nothing happens
+  EXPECT_EQ(tag.dragOffsetX, 0);
 }
 
 TEST_F(CommandsTest, HalfTwipsAreMadeWholeToEven) {
@@ -120,6 +159,21 @@ TEST_F(CommandsTest, AlwaysOnTopTogglesTheTargetButNotItsOwnState) {
   EXPECT_FALSE(tag.targetTopMost);
   tag.RunMenuCommand(MenuCommand::kTargetTopMost);
   EXPECT_FALSE(IsTopMost(a));
+}
+
+TEST_F(CommandsTest, AlwaysOnTopRefusedByTheSystemLeavesTheCheckMarkOff) {
+  // An elevated program's window refuses a normal program's change.
+  const WindowHandle admin = AddWindow(u"管理者: コマンド プロンプト", Rect{100, 100, 500, 400});
+  desktop.Find(admin)->refusesTopMost = true;
+  Focus(admin);
+  tag.RunMenuCommand(MenuCommand::kTargetTopMost);
+  EXPECT_FALSE(IsTopMost(admin));
+  EXPECT_FALSE(tag.menu.targetTopMost);
+  tag.OnLabelMouseUp(kRightButton, 0, 0, 0);
+  EXPECT_FALSE(view.shownMenus.back().targetTopMost);
+  ResetRecords();
+  tag.OnTick();  // the tag is not put above the target's band for nothing
+  EXPECT_EQ(desktop.setWindowPosCalls.back().insertAfter, swp::kTop);
 }
 
 TEST_F(CommandsTest, TheAboutDialogRunsInTheModalFrame) {

@@ -8,6 +8,7 @@
 #include "settings/ini_file.h"
 #include "platform/codepage.h"
 #include "platform/win32/windows_api.h"
+#include "support.h"
 #include "win32/temp_folder.h"
 
 namespace tomarigi {
@@ -57,6 +58,40 @@ TEST_P(IniDifferentialTest, ReadsLikeTheSystem) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniDifferentialTest, ::testing::ValuesIn(testing::IniReadCases()),
                          testing::IniCaseName);
+
+// The same files as UTF-16 with a byte-order mark, which the system reads too.
+class IniUtf16DifferentialTest : public IniDifferentialTest {};
+
+TEST_P(IniUtf16DifferentialTest, ReadsLikeTheSystem) {
+  const testing::IniReadCase& c = GetParam();
+  const std::string bytes = testing::Utf16File(c.file);
+  const std::u16string path = folder.Put(u"case16.ini", bytes);
+  const SystemReading system =
+      ReadWithSystem(path, c.section, c.key, testing::kStringDefault, testing::kIntDefault);
+  const IniFile ours = IniFile::Parse(bytes);
+  EXPECT_EQ(ReadProfileString(ours, c.section, c.key, testing::kStringDefault), system.text);
+  EXPECT_EQ(ReadProfileInt(ours, c.section, c.key, testing::kIntDefault), system.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniUtf16DifferentialTest,
+                         ::testing::ValuesIn(testing::IniReadCases()), testing::IniCaseName);
+
+TEST(IniUtf16Differential, OurWritesKeepAUtf16FileReadableByTheSystem) {
+  TempFolder folder;
+  const std::u16string before = u"; 메모\r\n[Main]\r\nTiming=5\r\n[Capture]\r\nSaveFolder=C:\\사진\\\r\n";
+  IniFile ours = IniFile::Parse(testing::Utf16File(before));
+  ours.SetValue(u"Main", u"Timing", u" 7");
+  ours.SetValue(u"Ravelle", u"FormatText", u"\"한 <hh:mm> \"");
+  const std::u16string path = folder.Put(u"ours16.ini", ours.Serialize());
+  const auto readWide = [&](const wchar_t* section, const wchar_t* key) {
+    wchar_t buffer[256] = {};
+    GetPrivateProfileStringW(section, key, L"DEF", buffer, 128, win32::Wide(path));
+    return win32::FromWide(buffer);
+  };
+  EXPECT_EQ(readWide(L"Main", L"Timing"), u"7");
+  EXPECT_EQ(readWide(L"Capture", L"SaveFolder"), u"C:\\사진\\");
+  EXPECT_EQ(readWide(L"Ravelle", L"FormatText"), u"한 <hh:mm> ");
+}
 
 struct Write {
   std::u16string section, key, value;
