@@ -4,8 +4,8 @@
 #include "clock/clock_format.h"
 #include "clock/title_clock.h"
 #include "core/app_state.h"
-#include "settings/settings.h"
 #include "platform/fake/fake_desktop.h"
+#include "settings/settings.h"
 
 namespace tomarigi {
 namespace {

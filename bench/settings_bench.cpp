@@ -1,8 +1,8 @@
 // Start-up cost of reading Setting.ini, and of the settings dialog's save.
 #include <benchmark/benchmark.h>
 
-#include "settings/settings.h"
 #include "platform/fake/fake_desktop.h"
+#include "settings/settings.h"
 
 namespace tomarigi {
 namespace {

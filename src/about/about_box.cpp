@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/app_state.h"
 #include "about/about_view.h"
+#include "core/app_state.h"
 #include "resources/about_layout.h"
 #include "resources/version.h"
 

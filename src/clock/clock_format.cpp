@@ -6,21 +6,46 @@ namespace tomarigi {
 namespace {
 
 enum class Kind : std::uint8_t {
-  kLiteral,   // `literal` is copied
-  kNothing,   // a lone backslash at the end
+  kLiteral,  // `literal` is copied
+  kNothing,  // a lone backslash at the end
   kTimeSeparator,
   kDateSeparator,
-  kGeneral,   // c
-  kDay, kDay2, kWeekdayShort, kWeekdayJapanese, kWeekdayLong, kWeekdayJapaneseLong,
-  kShortDate, kLongDate,
-  kWeekday, kWeekOfYear,
-  kMonth, kMonth2, kMonthShort, kMonthLong,
+  kGeneral,  // c
+  kDay,
+  kDay2,
+  kWeekdayShort,
+  kWeekdayJapanese,
+  kWeekdayLong,
+  kWeekdayJapaneseLong,
+  kShortDate,
+  kLongDate,
+  kWeekday,
+  kWeekOfYear,
+  kMonth,
+  kMonth2,
+  kMonthShort,
+  kMonthLong,
   kQuarter,
-  kEraInitial, kEraKanji, kEraName, kEraYear, kEraYear2,
-  kDayOfYear, kYear2, kYear4,
-  kHour, kHour2, kMinute, kMinute2, kSecond, kSecond2,
-  kTime,      // ttttt
-  kAmPmUpper, kAmPmLower, kApUpper, kApLower, kAmPmLocale,
+  kEraInitial,
+  kEraKanji,
+  kEraName,
+  kEraYear,
+  kEraYear2,
+  kDayOfYear,
+  kYear2,
+  kYear4,
+  kHour,
+  kHour2,
+  kMinute,
+  kMinute2,
+  kSecond,
+  kSecond2,
+  kTime,  // ttttt
+  kAmPmUpper,
+  kAmPmLower,
+  kApUpper,
+  kApLower,
+  kAmPmLocale,
 };
 
 struct Token {
@@ -58,14 +83,11 @@ Token NextToken(std::u16string_view f, std::size_t pos) {
     case u'\\':
       if (pos + 1 < f.size()) return {Kind::kLiteral, 2, f[pos + 1]};
       return {Kind::kNothing, 1};
-    case u':':
-      return {Kind::kTimeSeparator, 1};
-    case u'/':
-      return {Kind::kDateSeparator, 1};
-    case u'c':
-      return {Kind::kGeneral, 1};
+    case u':': return {Kind::kTimeSeparator, 1};
+    case u'/': return {Kind::kDateSeparator, 1};
+    case u'c': return {Kind::kGeneral, 1};
     case u'd': {
-      static constexpr Kind kinds[] = {Kind::kDay, Kind::kDay2, Kind::kWeekdayShort,
+      static constexpr Kind kinds[] = {Kind::kDay,         Kind::kDay2,      Kind::kWeekdayShort,
                                        Kind::kWeekdayLong, Kind::kShortDate, Kind::kLongDate};
       const std::size_t n = RunLength(f, pos, u'd', 6);
       return {kinds[n - 1], n};
@@ -89,16 +111,14 @@ Token NextToken(std::u16string_view f, std::size_t pos) {
       const std::size_t n = RunLength(f, pos, u'm', 4);
       return {kinds[n - 1], n};
     }
-    case u'q':
-      return {Kind::kQuarter, 1};
+    case u'q': return {Kind::kQuarter, 1};
     case u'g': {
       static constexpr Kind kinds[] = {Kind::kEraInitial, Kind::kEraKanji, Kind::kEraName};
       const std::size_t n = RunLength(f, pos, u'g', 3);
       return {kinds[n - 1], n};
     }
     case u'e':
-      return RunLength(f, pos, u'e', 2) == 2 ? Token{Kind::kEraYear2, 2}
-                                             : Token{Kind::kEraYear, 1};
+      return RunLength(f, pos, u'e', 2) == 2 ? Token{Kind::kEraYear2, 2} : Token{Kind::kEraYear, 1};
     case u'y': {
       const std::size_t n = RunLength(f, pos, u'y', 4);
       if (n == 4) return {Kind::kYear4, 4};
@@ -108,25 +128,22 @@ Token NextToken(std::u16string_view f, std::size_t pos) {
     case u'h':
       return RunLength(f, pos, u'h', 2) == 2 ? Token{Kind::kHour2, 2} : Token{Kind::kHour, 1};
     case u'n':
-      return RunLength(f, pos, u'n', 2) == 2 ? Token{Kind::kMinute2, 2}
-                                             : Token{Kind::kMinute, 1};
+      return RunLength(f, pos, u'n', 2) == 2 ? Token{Kind::kMinute2, 2} : Token{Kind::kMinute, 1};
     case u's':
-      return RunLength(f, pos, u's', 2) == 2 ? Token{Kind::kSecond2, 2}
-                                             : Token{Kind::kSecond, 1};
+      return RunLength(f, pos, u's', 2) == 2 ? Token{Kind::kSecond2, 2} : Token{Kind::kSecond, 1};
     case u't':
       if (RunLength(f, pos, u't', 5) == 5) return {Kind::kTime, 5};
       return {Kind::kLiteral, 1, c};
-    default:
-      return {Kind::kLiteral, 1, c};
+    default: return {Kind::kLiteral, 1, c};
   }
 }
 
 constexpr std::array<std::u16string_view, 7> kWeekdaysShort = {u"Sun", u"Mon", u"Tue", u"Wed",
-                                                                u"Thu", u"Fri", u"Sat"};
+                                                               u"Thu", u"Fri", u"Sat"};
 constexpr std::array<std::u16string_view, 7> kWeekdaysLong = {
     u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
 constexpr std::array<std::u16string_view, 7> kWeekdaysJapanese = {u"日", u"月", u"火", u"水",
-                                                                   u"木", u"金", u"土"};
+                                                                  u"木", u"金", u"土"};
 constexpr std::array<std::u16string_view, 12> kMonthsShort = {
     u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
 constexpr std::array<std::u16string_view, 12> kMonthsLong = {
@@ -139,10 +156,8 @@ struct Era {
 };
 // The Japanese eras as Windows' calendar has them, newest first.
 constexpr Era kEras[] = {
-    {2019, 5, 1, u"R", u"令", u"令和"},
-    {1989, 1, 8, u"H", u"平", u"平成"},
-    {1926, 12, 25, u"S", u"昭", u"昭和"},
-    {1912, 7, 30, u"T", u"大", u"大正"},
+    {2019, 5, 1, u"R", u"令", u"令和"},   {1989, 1, 8, u"H", u"平", u"平成"},
+    {1926, 12, 25, u"S", u"昭", u"昭和"}, {1912, 7, 30, u"T", u"大", u"大正"},
     {1868, 1, 1, u"M", u"明", u"明治"},  // also for earlier dates
 };
 
@@ -303,8 +318,8 @@ void FormatClock(std::u16string& out, std::u16string_view format, const ClockTim
   }
 }
 
-const std::u16string& ClockFormatter::Format(std::u16string_view formatText,
-                                             const ClockTime& time, const ClockLocale& locale) {
+const std::u16string& ClockFormatter::Format(std::u16string_view formatText, const ClockTime& time,
+                                             const ClockLocale& locale) {
   if (!primed_ || formatText != formatText_) {
     formatText_.assign(formatText);
     escaped_ = EscapeFormatText(formatText);

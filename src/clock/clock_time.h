@@ -6,14 +6,14 @@
 namespace tomarigi {
 
 struct ClockTime {
-  std::int32_t year = 2000;   // 100..9999
-  std::int32_t month = 1;     // 1..12
-  std::int32_t day = 1;       // 1..31
-  std::int32_t hour = 0;      // 0..23
-  std::int32_t minute = 0;    // 0..59
-  std::int32_t second = 0;    // 0..59
-  std::int32_t dayOfWeek = 6; // 0 Sunday .. 6 Saturday
-  std::int32_t dayOfYear = 1; // 1..366
+  std::int32_t year = 2000;    // 100..9999
+  std::int32_t month = 1;      // 1..12
+  std::int32_t day = 1;        // 1..31
+  std::int32_t hour = 0;       // 0..23
+  std::int32_t minute = 0;     // 0..59
+  std::int32_t second = 0;     // 0..59
+  std::int32_t dayOfWeek = 6;  // 0 Sunday .. 6 Saturday
+  std::int32_t dayOfYear = 1;  // 1..366
 };
 
 constexpr bool IsLeapYear(std::int32_t year) {
@@ -24,7 +24,8 @@ constexpr bool IsLeapYear(std::int32_t year) {
 constexpr ClockTime MakeClockTime(std::int32_t year, std::int32_t month, std::int32_t day,
                                   std::int32_t hour = 0, std::int32_t minute = 0,
                                   std::int32_t second = 0) {
-  constexpr std::int32_t kDaysBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  constexpr std::int32_t kDaysBeforeMonth[] = {0,   31,  59,  90,  120, 151,
+                                               181, 212, 243, 273, 304, 334};
   ClockTime t{year, month, day, hour, minute, second, 0, 0};
   const std::int32_t m = (month >= 1 && month <= 12) ? month : 1;
   t.dayOfYear = kDaysBeforeMonth[m - 1] + day + ((m > 2 && IsLeapYear(year)) ? 1 : 0);

@@ -64,8 +64,7 @@ std::u16string ToUtf16(std::string_view bytes) {
   size_t inLeft = copy.size();
   while (!converter.Run(in, inLeft, raw)) {
     raw.append("\xFB\x30", 2);  // U+30FB, little-endian
-    const size_t skip =
-        (IsLeadByte(static_cast<unsigned char>(in[0])) && inLeft >= 2) ? 2 : 1;
+    const size_t skip = (IsLeadByte(static_cast<unsigned char>(in[0])) && inLeft >= 2) ? 2 : 1;
     in += skip;
     inLeft -= skip;
   }

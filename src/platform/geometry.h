@@ -16,8 +16,8 @@ struct Point {
 // The top-left corner that keeps a width x height rectangle at (x, y)
 // inside `area`, moved as little as possible. The far edges are checked
 // last, so a rectangle larger than the area ends at its far edges.
-constexpr Point KeepInside(std::int32_t x, std::int32_t y, std::int32_t width,
-                           std::int32_t height, const Rect& area) {
+constexpr Point KeepInside(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                           const Rect& area) {
   if (x < area.left) x = area.left;
   if (y < area.top) y = area.top;
   if (x + width > area.right) x = area.right - width;

@@ -21,13 +21,14 @@ inline constexpr TwipsRect kAboutMailLink{120, 2040, 3375, 255};      // e-mail 
 inline constexpr TwipsRect kAboutHomePageLink{120, 1440, 3375, 255};  // home-page link
 inline constexpr TwipsRect kAboutOk{1200, 2400, 1215, 375};           // "OK"
 inline constexpr TwipsRect kAboutMailHeading{120, 1800, 2085, 180};   // heading of the e-mail link
-inline constexpr TwipsRect kAboutHomeHeading{120, 1200, 2085, 180};   // heading of the home-page link
-inline constexpr TwipsRect kAboutCredit{1800, 480, 1695, 255};        // credit line
-inline constexpr TwipsRect kAboutNotice{120, 720, 3405, 420};         // notice
-inline constexpr TwipsRect kAboutVersion{2640, 240, 855, 255};        // version text
-inline constexpr TwipsRect kAboutTitle{240, 0, 2415, 495};            // title
-inline constexpr TwipsRect kAboutTitleShadow{285, 45, 2415, 495};     // title shadow
-inline constexpr TwipsRect kAboutBar{360, 360, 3135, 135};            // bar under the title
+inline constexpr TwipsRect kAboutHomeHeading{120, 1200, 2085,
+                                             180};                 // heading of the home-page link
+inline constexpr TwipsRect kAboutCredit{1800, 480, 1695, 255};     // credit line
+inline constexpr TwipsRect kAboutNotice{120, 720, 3405, 420};      // notice
+inline constexpr TwipsRect kAboutVersion{2640, 240, 855, 255};     // version text
+inline constexpr TwipsRect kAboutTitle{240, 0, 2415, 495};         // title
+inline constexpr TwipsRect kAboutTitleShadow{285, 45, 2415, 495};  // title shadow
+inline constexpr TwipsRect kAboutBar{360, 360, 3135, 135};         // bar under the title
 
 inline constexpr std::u16string_view kAboutOkCaption = u"OK";
 inline constexpr std::u16string_view kAboutMailHeadingText = u"作者へメール";
@@ -46,8 +47,7 @@ inline constexpr FontSpec kAboutCreditFont{u"ＭＳ Ｐゴシック", 975, true,
                                            kShiftJisCharset};
 inline constexpr FontSpec kAboutVersionFont{u"ＭＳ Ｐゴシック", 975, false, true, false,
                                             kShiftJisCharset};
-inline constexpr FontSpec kAboutTitleFont{u"ＭＳ 明朝", 2175, true, false, false,
-                                          kShiftJisCharset};
+inline constexpr FontSpec kAboutTitleFont{u"ＭＳ 明朝", 2175, true, false, false, kShiftJisCharset};
 inline constexpr FontSpec kAboutTextFont{u"ＭＳ Ｐゴシック", 900, false, false, false,
                                          kShiftJisCharset};
 

@@ -97,8 +97,8 @@ void IniFile::ParseCp932(std::string_view bytes) {
     if (pos == 0 && content.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
       content.remove_prefix(kUtf8Bom.size());
     }
-    lines_.push_back(Classify(std::string(bytes.substr(pos, end - pos)), lineEnd,
-                              cp932::ToUtf16(content)));
+    lines_.push_back(
+        Classify(std::string(bytes.substr(pos, end - pos)), lineEnd, cp932::ToUtf16(content)));
     pos = next;
   }
 }

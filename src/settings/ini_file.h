@@ -30,8 +30,7 @@ class IniFile {
 
   // The value of `key` in `section`, blanks removed, or nothing when the
   // section, the key or the key's "=" is missing.
-  std::optional<std::u16string> Value(std::u16string_view section,
-                                      std::u16string_view key) const;
+  std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
   void SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value);
 
   std::string Serialize() const;

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "settings/ini_file.h"
 #include "platform/platform.h"
+#include "settings/ini_file.h"
 
 namespace tomarigi {
 namespace {
@@ -49,8 +49,7 @@ std::u16string NumberText(std::int32_t value) {
   return text;
 }
 
-Settings LoadSettings(Platform& platform, std::u16string_view appFolder,
-                      bool imageLibraryPresent) {
+Settings LoadSettings(Platform& platform, std::u16string_view appFolder, bool imageLibraryPresent) {
   Settings settings;
   const FileContents contents = platform.ReadWholeFile(SettingsFilePath(appFolder));
   // An unreadable file gives the defaults, like a missing one.
@@ -61,7 +60,8 @@ Settings LoadSettings(Platform& platform, std::u16string_view appFolder,
     settings.*k.field = ReadProfileInt(file, k.section, k.key, k.defaultValue);
   }
   settings.saveFolder = ReadProfileString(file, kSaveFolderSection, kSaveFolderKey, appFolder);
-  if (settings.saveFolder.empty() || settings.saveFolder.back() != u'\\') settings.saveFolder += u'\\';
+  if (settings.saveFolder.empty() || settings.saveFolder.back() != u'\\')
+    settings.saveFolder += u'\\';
   for (const IntegerKey& k : kKeysAfterSaveFolder) {
     settings.*k.field = ReadProfileInt(file, k.section, k.key, k.defaultValue);
   }

@@ -36,8 +36,7 @@ std::u16string SettingsFilePath(std::u16string_view appFolder);
 // where the file or the key is missing (the save folder's default is
 // `appFolder`). Without the image library FileType becomes 0 (BMP) in the
 // record only.
-Settings LoadSettings(Platform& platform, std::u16string_view appFolder,
-                      bool imageLibraryPresent);
+Settings LoadSettings(Platform& platform, std::u16string_view appFolder, bool imageLibraryPresent);
 
 // Writes every stored value into Setting.ini, keeping the file's other
 // lines. The new file replaces the old one in a single step, so a failure

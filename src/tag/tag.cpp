@@ -138,8 +138,8 @@ void Tag::MoveWindow(WindowHandle target) {
   anchorX = AnchorFor(app_.settings.positionX, rect.left, rect.right, tag.width);
   anchorY = AnchorFor(app_.settings.positionY, rect.top, rect.bottom, tag.height);
   // Kept on the monitor that holds the target.
-  const Point at = KeepInside(anchorX + dragOffsetX, anchorY + dragOffsetY, tag.width,
-                              tag.height, platform_.MonitorRect(target));
+  const Point at = KeepInside(anchorX + dragOffsetX, anchorY + dragOffsetY, tag.width, tag.height,
+                              platform_.MonitorRect(target));
 
   if (dragging) return;
   if (menu.targetTopMost) {

@@ -24,9 +24,9 @@ struct SizePixels {
 // program's state for fixed mode, the clock, the target's always-on-top
 // state and whether a target is attached.
 struct TagMenuState {
-  bool fixedTarget = false;      // "現在のウインドウに固定(&S)" checked
-  bool titleClock = false;        // "Ravelle(&M)" checked
-  bool targetTopMost = false;        // "常に手前(&T)" checked
+  bool fixedTarget = false;            // "現在のウインドウに固定(&S)" checked
+  bool titleClock = false;             // "Ravelle(&M)" checked
+  bool targetTopMost = false;          // "常に手前(&T)" checked
   bool windowCommandsEnabled = false;  // "ウインドウ(&W)" enabled
 };
 

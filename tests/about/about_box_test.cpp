@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
 #include "about/fake_about_view.h"
+#include "core/app_state.h"
 
 namespace tomarigi {
 namespace {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <ostream>
 #include <random>
+#include <string>
 
 namespace tomarigi {
 namespace {
@@ -23,11 +27,58 @@ std::u16string Format(std::u16string_view typed, const ClockTime& time) {
 constexpr ClockTime kPresetDay = MakeClockTime(1984, 1, 17, 17, 30, 30);
 constexpr ClockTime kSunday = MakeClockTime(1984, 1, 15, 17, 30, 30);
 
+std::string Utf8(std::u16string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Failures show the format, the time and the expected text as text.
+void PrintTo(const FormatCase& c, std::ostream* out) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d", c.time.year, c.time.month,
+                c.time.day, c.time.hour, c.time.minute, c.time.second);
+  *out << '"' << Utf8(c.format) << "\" at " << time << " -> \"" << Utf8(c.expected) << '"';
+}
+
+// Test names from the format's letters, numbered to stay unique.
+std::string FormatCaseName(const ::testing::TestParamInfo<FormatCase>& info) {
+  std::string name = std::to_string(info.index) + "_";
+  for (const char16_t c : info.param.format) {
+    if (c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) {
+      name += static_cast<char>(c);
+    } else if (name.back() != '_') {
+      name += '_';
+    }
+  }
+  return name;
+}
+
 class ClockFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(ClockFormatTest, Formats) {
   const FormatCase& c = GetParam();
-  EXPECT_EQ(Format(c.format, c.time), c.expected) << ::testing::PrintToString(c.format);
+  EXPECT_EQ(Format(c.format, c.time), c.expected) << ::testing::PrintToString(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{u"h時m分", kPresetDay, u"17時30分"},
                       FormatCase{u"h時m分s秒", kPresetDay, u"17時30分30秒"},
                       FormatCase{u" <yyyy/mm/dd hh:mm:ss> ", MakeClockTime(2003, 1, 17, 17, 30, 30),
-                                 u" <2003/01/17 17:30:30> "}));
+                                 u" <2003/01/17 17:30:30> "}),
+    FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, ClockFormatTest,
@@ -56,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{u"ddddd", kPresetDay, u"1/17/84"},
         FormatCase{u"dddddd", kPresetDay, u"January 17, 1984"},
         FormatCase{u"dddddddd", kPresetDay, u"January 17, 198417"},  // longest match first
-        FormatCase{u"w", kSunday, u"1"},
-        FormatCase{u"w", kPresetDay, u"3"},
+        FormatCase{u"w", kSunday, u"1"}, FormatCase{u"w", kPresetDay, u"3"},
         FormatCase{u"m mm mmm mmmm", MakeClockTime(2024, 9, 1), u"9 09 Sep September"},
         FormatCase{u"q", MakeClockTime(2024, 3, 31), u"1"},
         FormatCase{u"q", MakeClockTime(2024, 4, 1), u"2"},
@@ -75,36 +126,34 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{u"", MakeClockTime(1984, 1, 17), u"1/17/84"},
         FormatCase{u"x!z", kPresetDay, u"x!z"},  // unknown characters are copied
         FormatCase{u"<#>", kPresetDay, u"<#>"},
-        FormatCase{u"\\d", kPresetDay, u"\\17"},  // a typed backslash prints as itself
-        FormatCase{u"＜ｄ＞", kPresetDay, u"＜ｄ＞"},    // full-width letters are not tokens
-        FormatCase{u"YYYY HH", kPresetDay, u"YYYY HH"}));  // upper case is literal
+        FormatCase{u"\\d", kPresetDay, u"\\17"},       // a typed backslash prints as itself
+        FormatCase{u"＜ｄ＞", kPresetDay, u"＜ｄ＞"},  // full-width letters are not tokens
+        FormatCase{u"YYYY HH", kPresetDay, u"YYYY HH"}),
+    FormatCaseName);  // upper case is literal
 
-INSTANTIATE_TEST_SUITE_P(
-    MinuteRule, ClockFormatTest,
-    ::testing::Values(FormatCase{u"mm/dd hh:mm", kPresetDay, u"01/17 17:30"},
-                      FormatCase{u"hh 時 mm", kPresetDay, u"17 時 30"},
-                      FormatCase{u"h/m", kPresetDay, u"17/30"},
-                      FormatCase{u"hh:nn mm", kPresetDay, u"17:30 01"},
-                      FormatCase{u"hh:ss:mm", kPresetDay, u"17:30:01"},
-                      FormatCase{u"m h", kPresetDay, u"1 17"},
-                      FormatCase{u"h mmm", kPresetDay, u"17 Jan"}));
+INSTANTIATE_TEST_SUITE_P(MinuteRule, ClockFormatTest,
+                         ::testing::Values(FormatCase{u"mm/dd hh:mm", kPresetDay, u"01/17 17:30"},
+                                           FormatCase{u"hh 時 mm", kPresetDay, u"17 時 30"},
+                                           FormatCase{u"h/m", kPresetDay, u"17/30"},
+                                           FormatCase{u"hh:nn mm", kPresetDay, u"17:30 01"},
+                                           FormatCase{u"hh:ss:mm", kPresetDay, u"17:30:01"},
+                                           FormatCase{u"m h", kPresetDay, u"1 17"},
+                                           FormatCase{u"h mmm", kPresetDay, u"17 Jan"}),
+                         FormatCaseName);
 
 constexpr ClockTime At(int hour, int minute = 0) { return MakeClockTime(2024, 6, 1, hour, minute); }
 
 INSTANTIATE_TEST_SUITE_P(
     TwelveHourClock, ClockFormatTest,
-    ::testing::Values(FormatCase{u"h AM/PM", At(0), u"12 AM"},
-                      FormatCase{u"h AM/PM", At(11, 59), u"11 AM"},
-                      FormatCase{u"h AM/PM", At(12), u"12 PM"},
-                      FormatCase{u"hh:nn am/pm", At(13, 5), u"01:05 pm"},
-                      FormatCase{u"h A/P", At(9), u"9 A"},
-                      FormatCase{u"h a/p", At(21), u"9 p"},
-                      FormatCase{u"AMPM h", At(23), u"PM 11"},
-                      FormatCase{u"ampm", At(8), u"AM"},
-                      FormatCase{u"aMpM", At(20), u"PM"},
-                      FormatCase{u"Am/Pm h", At(20), u"A6/P6 20"},  // not a token: 24 hours
-                      FormatCase{u"hh", At(0), u"00"},
-                      FormatCase{u"ttttt AM/PM", At(15, 4), u"15:04:00 PM"}));
+    ::testing::Values(
+        FormatCase{u"h AM/PM", At(0), u"12 AM"}, FormatCase{u"h AM/PM", At(11, 59), u"11 AM"},
+        FormatCase{u"h AM/PM", At(12), u"12 PM"},
+        FormatCase{u"hh:nn am/pm", At(13, 5), u"01:05 pm"}, FormatCase{u"h A/P", At(9), u"9 A"},
+        FormatCase{u"h a/p", At(21), u"9 p"}, FormatCase{u"AMPM h", At(23), u"PM 11"},
+        FormatCase{u"ampm", At(8), u"AM"}, FormatCase{u"aMpM", At(20), u"PM"},
+        FormatCase{u"Am/Pm h", At(20), u"A6/P6 20"},  // not a token: 24 hours
+        FormatCase{u"hh", At(0), u"00"}, FormatCase{u"ttttt AM/PM", At(15, 4), u"15:04:00 PM"}),
+    FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     WeekOfYear, ClockFormatTest,
@@ -119,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{u"ww", MakeClockTime(2000, 12, 31), u"54"},  // leap, Saturday
                       FormatCase{u"y", MakeClockTime(2020, 12, 31), u"366"},
                       FormatCase{u"y", MakeClockTime(2021, 12, 31), u"365"},
-                      FormatCase{u"y", MakeClockTime(2000, 3, 1), u"61"}));
+                      FormatCase{u"y", MakeClockTime(2000, 3, 1), u"61"}),
+    FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Eras, ClockFormatTest,
@@ -132,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{u"ggge", MakeClockTime(1926, 12, 25), u"昭和1"},
                       FormatCase{u"ggge", MakeClockTime(1912, 7, 29), u"明治45"},
                       FormatCase{u"ggge", MakeClockTime(1912, 7, 30), u"大正1"},
-                      FormatCase{u"gggg", MakeClockTime(1990, 1, 1), u"平成H"}));
+                      FormatCase{u"gggg", MakeClockTime(1990, 1, 1), u"平成H"}),
+    FormatCaseName);
 
 TEST(EscapeFormatText, EscapesExactlyTheListedCharacters) {
   EXPECT_EQ(EscapeFormatText(u"\\!\"#$%&'=~^@{[<"),

@@ -234,8 +234,9 @@ TEST(GetWindowTitle, CutsAtTheBufferWithoutSplittingASurrogatePair) {
 // --- Round trip -----------------------------------------------------------------
 
 std::u16string RandomText(std::mt19937& random, size_t minLength, size_t maxLength) {
-  static const std::u16string pieces[] = {u"a", u"Z", u" ", u"<", u">", u"メ", u"帳", u"中",
-                                          u"한", u"\xD83D\xDE00", u"\xD840\xDC0B", u"-"};
+  static const std::u16string pieces[] = {
+      u"a", u"Z", u" ", u"<", u">", u"メ", u"帳", u"中", u"한", u"\xD83D\xDE00", u"\xD840\xDC0B",
+      u"-"};
   const size_t length = minLength + random() % (maxLength - minLength + 1);
   std::u16string text;
   while (text.size() < length) {

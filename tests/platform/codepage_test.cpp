@@ -12,8 +12,8 @@ TEST(Cp932, MapsLikeWindowsCodePage932) {
     std::string bytes;
     std::u16string text;
   } cases[] = {
-      {"\x5C", u"\\"},        // backslash, not the yen sign
-      {"\x7E", u"~"},         // tilde, not the overline
+      {"\x5C", u"\\"},          // backslash, not the yen sign
+      {"\x7E", u"~"},           // tilde, not the overline
       {"\x81\x5F", u"\uFF3C"},  // full-width backslash
       {"\x81\x60", u"\uFF5E"},  // wave dash as Windows has it
       {"\x81\x5C", u"\u2015"},  // horizontal bar
@@ -23,8 +23,7 @@ TEST(Cp932, MapsLikeWindowsCodePage932) {
       {"\x95\x5C", u"表"},      // trail byte 0x5C
       {"\x83\x5C", u"ソ"},      // trail byte 0x5C
       {"\xB1", u"\uFF71"},      // half-width katakana
-      {"\x82\xA0", u"あ"},
-      {"\x8E\x9E\x8D\x8F", u"時刻"},
+      {"\x82\xA0", u"あ"},     {"\x8E\x9E\x8D\x8F", u"時刻"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToUtf16(c.bytes), c.text);
@@ -33,13 +32,17 @@ TEST(Cp932, MapsLikeWindowsCodePage932) {
 }
 
 TEST(Cp932, UnmappableCharactersBecomeQuestionMarks) {
-  EXPECT_EQ(FromUtf16(u"a\u4E2Db"), "a\x92\x86" "b");  // 中 is in the code page
-  EXPECT_EQ(FromUtf16(u"a\uAC00b").front(), 'a');       // Hangul is not
+  EXPECT_EQ(FromUtf16(u"a\u4E2Db"),
+            "a\x92\x86"
+            "b");                                  // 中 is in the code page
+  EXPECT_EQ(FromUtf16(u"a\uAC00b").front(), 'a');  // Hangul is not
   EXPECT_NE(FromUtf16(u"a\uAC00b").find('?'), std::string::npos);
 }
 
 TEST(Cp932, CutNeverSplitsADoubleByteCharacter) {
-  const std::string text = "ab\x82\xA0" "c";  // "abあc"
+  const std::string text =
+      "ab\x82\xA0"
+      "c";  // "abあc"
   EXPECT_EQ(CutWithoutSplitting(text, 5), text);
   EXPECT_EQ(CutWithoutSplitting(text, 4), "ab\x82\xA0");
   EXPECT_EQ(CutWithoutSplitting(text, 3), "ab");

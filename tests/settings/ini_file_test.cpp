@@ -30,8 +30,7 @@ TEST_P(IniUtf16ReadTest, ReadsLikeTheCodePageFile) {
   const IniReadCase& c = GetParam();
   for (const bool bigEndian : {false, true}) {
     const IniFile file = IniFile::Parse(testing::Utf16File(c.file, bigEndian));
-    EXPECT_EQ(ReadProfileString(file, c.section, c.key, testing::kStringDefault),
-              c.expectedString);
+    EXPECT_EQ(ReadProfileString(file, c.section, c.key, testing::kStringDefault), c.expectedString);
     EXPECT_EQ(ReadProfileInt(file, c.section, c.key, testing::kIntDefault), c.expectedInt);
   }
 }
@@ -116,9 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Main]\nTiming=6\nX=1\n"},
         WriteCase{"KeyWithoutEqualsGetsOne", "[Main]\r\nTiming\r\n", u"Main", u"Timing", u"6",
                   "[Main]\r\nTiming=6\r\n"},
-        WriteCase{"AddsKeyAfterTheLastLineOfItsSection",
-                  "[Main]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n", u"Main", u"Timing", u"3",
-                  "[Main]\r\nA=1\r\nTiming=3\r\n\r\n[Other]\r\nB=2\r\n"},
+        WriteCase{"AddsKeyAfterTheLastLineOfItsSection", "[Main]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n",
+                  u"Main", u"Timing", u"3", "[Main]\r\nA=1\r\nTiming=3\r\n\r\n[Other]\r\nB=2\r\n"},
         WriteCase{"AddsKeyToAnEmptySection", "[Main]\r\n[Other]\r\n", u"Main", u"Timing", u"3",
                   "[Main]\r\nTiming=3\r\n[Other]\r\n"},
         WriteCase{"AddsSectionAtTheEnd", "[Other]\r\nB=2", u"Main", u"Timing", u"3",
@@ -129,14 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                   u"Timing", u"3", "[Main]\r\nTiming=3\r\nTiming=2\r\n"},
         WriteCase{"LastLineWithoutLineEndStaysSo", "[Main]\r\nTiming=1", u"Main", u"Timing", u"2",
                   "[Main]\r\nTiming=2"},
-        WriteCase{"LineBreaksInAValueAreDropped", "", u"R", u"F", u"a\r\nb",
-                  "[R]\r\nF=ab\r\n"}),
+        WriteCase{"LineBreaksInAValueAreDropped", "", u"R", u"F", u"a\r\nb", "[R]\r\nF=ab\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniWrite, KeepsOtherLinesByteForByte) {
   // Shift-JIS comments, odd spacing and unknown keys survive a write untouched.
-  const std::string before = Sjis(u"；設定ファイル\r\n[Capture]\r\n  Type =  1 \r\n表示=ソ\r\n"
-                                   u"SaveFolder=C:\\old\\\r\n[Ravelle]\r\nFormatText=\"x\"\r\n");
+  const std::string before = Sjis(
+      u"；設定ファイル\r\n[Capture]\r\n  Type =  1 \r\n表示=ソ\r\n"
+      u"SaveFolder=C:\\old\\\r\n[Ravelle]\r\nFormatText=\"x\"\r\n");
   IniFile file = IniFile::Parse(before);
   file.SetValue(u"Capture", u"SaveFolder", u"D:\\表\\");
   EXPECT_EQ(file.Serialize(), Sjis(u"；設定ファイル\r\n[Capture]\r\n  Type =  1 \r\n表示=ソ\r\n"

@@ -154,7 +154,8 @@ TEST_F(CommandsTest, AlwaysOnTopTogglesTheTargetButNotItsOwnState) {
   Focus(a);
   ResetRecords();
   tag.RunMenuCommand(MenuCommand::kTargetTopMost);
-  EXPECT_EQ(desktop.setWindowPosCalls[0], (SetWindowPosCall{a, swp::kTopMost, 0, 0, 0, 0, 0x13}));
+  EXPECT_EQ(desktop.setWindowPosCalls[0],
+            (SetWindowPosCall{a, swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
   EXPECT_TRUE(IsTopMost(a));
   EXPECT_FALSE(tag.targetTopMost);
   tag.RunMenuCommand(MenuCommand::kTargetTopMost);
@@ -192,16 +193,16 @@ TEST_F(CommandsTest, TheAboutDialogRunsInTheModalFrame) {
   EXPECT_TRUE(busyMeanwhile);
   EXPECT_FALSE(tag.busy);
   EXPECT_EQ(desktop.setWindowPosCalls.back(),
-            (SetWindowPosCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, 0x13}));
+            (SetWindowPosCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
   tag.OnTick();
   EXPECT_EQ(app.targetWindow, b);  // tracking resumes
 }
 
 TEST_F(CommandsTest, CommandsOfLaterFeaturesDoNothingYet) {
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
-  for (const MenuCommand command : {MenuCommand::kCaptureWhole, MenuCommand::kCaptureClient,
-                                    MenuCommand::kHarvestTexts, MenuCommand::kSettings,
-                                    MenuCommand::kNone}) {
+  for (const MenuCommand command :
+       {MenuCommand::kCaptureWhole, MenuCommand::kCaptureClient, MenuCommand::kHarvestTexts,
+        MenuCommand::kSettings, MenuCommand::kNone}) {
     tag.RunMenuCommand(command);
   }
   EXPECT_TRUE(view.shownDialogs.empty());
@@ -218,7 +219,7 @@ TEST_F(CommandsTest, ExitFromTheMenuShutsDownAndStopsTheMouseHandler) {
   EXPECT_TRUE(view.destroyed);
   EXPECT_EQ(tag.dragOffsetX, 0);  // the drop after the menu does not run
   EXPECT_EQ(desktop.setWindowPosCalls.back(),
-            (SetWindowPosCall{view.Handle(), swp::kNoTopMost, 0, 0, 0, 0, 0x13}));
+            (SetWindowPosCall{view.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
 }
 
 }  // namespace

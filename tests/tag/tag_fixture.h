@@ -12,6 +12,10 @@
 
 namespace tomarigi::testing {
 
+// The flags of the tag's moves: never activating, the z-order kept or set.
+inline constexpr std::uint32_t kMoveOnly = swp::kNoSize | swp::kNoZOrder | swp::kNoActivate;
+inline constexpr std::uint32_t kMoveAndZOrder = swp::kNoSize | swp::kNoActivate;
+
 class TagFixture : public ::testing::Test {
  protected:
   static constexpr int kTagWidth = fake::FakeTagView::kOuterWidth;    // 168

@@ -26,7 +26,7 @@ TEST_F(TagTest, LoadMakesTheTagTopmostWithoutActivatingIt) {
   tag.OnLoad();
   ASSERT_EQ(desktop.setWindowPosCalls.size(), 1u);
   EXPECT_EQ(desktop.setWindowPosCalls[0],
-            (SetWindowPosCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, 0x13}));
+            (SetWindowPosCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
   EXPECT_TRUE(desktop.Window(view.Handle()).exStyle & kWsExTopMost);
 }
 
@@ -73,9 +73,9 @@ TEST_F(TagTest, ShutdownGivesTheLastTargetItsOwnTopmostStateBack) {
     ASSERT_EQ(desktop.setWindowPosCalls.size(), 2u);
     EXPECT_EQ(desktop.setWindowPosCalls[0],
               (SetWindowPosCall{target, wasTopMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0,
-                                0x13}));
+                                swp::kZOrderOnly}));
     EXPECT_EQ(desktop.setWindowPosCalls[1],
-              (SetWindowPosCall{view.Handle(), swp::kNoTopMost, 0, 0, 0, 0, 0x13}));
+              (SetWindowPosCall{view.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
     EXPECT_EQ((desktop.Window(target).exStyle & kWsExTopMost) != 0, wasTopMost);
   }
 }

@@ -4,10 +4,10 @@
 // file; our writer's exact byte layout is checked by the native tests.
 #include <gtest/gtest.h>
 
-#include "settings/ini_cases.h"
-#include "settings/ini_file.h"
 #include "platform/codepage.h"
 #include "platform/win32/windows_api.h"
+#include "settings/ini_cases.h"
+#include "settings/ini_file.h"
 #include "support.h"
 #include "win32/temp_folder.h"
 
@@ -30,10 +30,10 @@ SystemReading ReadWithSystem(const std::u16string& path, std::u16string_view sec
   // Zero-filled: where the system stops short of a double-byte character it
   // leaves the byte before the terminator as it found it.
   char buffer[256] = {};
-  GetPrivateProfileStringA(Ansi(section).c_str(), Ansi(key).c_str(),
-                           Ansi(stringDefault).c_str(), buffer, 128, file.c_str());
-  const auto number = static_cast<std::int32_t>(GetPrivateProfileIntA(
-      Ansi(section).c_str(), Ansi(key).c_str(), intDefault, file.c_str()));
+  GetPrivateProfileStringA(Ansi(section).c_str(), Ansi(key).c_str(), Ansi(stringDefault).c_str(),
+                           buffer, 128, file.c_str());
+  const auto number = static_cast<std::int32_t>(
+      GetPrivateProfileIntA(Ansi(section).c_str(), Ansi(key).c_str(), intDefault, file.c_str()));
   return {cp932::ToUtf16(buffer), number};
 }
 
@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniUtf16DifferentialTest,
 
 TEST(IniUtf16Differential, OurWritesKeepAUtf16FileReadableByTheSystem) {
   TempFolder folder;
-  const std::u16string before = u"; 메모\r\n[Main]\r\nTiming=5\r\n[Capture]\r\nSaveFolder=C:\\사진\\\r\n";
+  const std::u16string before =
+      u"; 메모\r\n[Main]\r\nTiming=5\r\n[Capture]\r\nSaveFolder=C:\\사진\\\r\n";
   IniFile ours = IniFile::Parse(testing::Utf16File(before));
   ours.SetValue(u"Main", u"Timing", u" 7");
   ours.SetValue(u"Ravelle", u"FormatText", u"\"한 <hh:mm> \"");
@@ -156,11 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                       u"[Main]\r\nTiming=1\r\nTiming=2\r\n[Main]\r\nX=3\r\n",
                       {{u"Main", u"Timing", u"9"}, {u"Main", u"X", u"4"}, {u"Ｒ", u"Ｋ", u"全角"}},
                       {{u"Main", u"Timing"}, {u"Main", u"X"}, {u"Ｒ", u"Ｋ"}, {u"ｒ", u"ｋ"}}},
-        WriteScenario{"QuotedAndLongValues",
-                      u"[R]\r\nF=old\r\n",
-                      {{u"R", u"F", u"'" + testing::Repeat(u"表", 80) + u"'"},
-                       {u"R", u"G", u"\" a \""}},
-                      {{u"R", u"F"}, {u"R", u"G"}}}),
+        WriteScenario{
+            "QuotedAndLongValues",
+            u"[R]\r\nF=old\r\n",
+            {{u"R", u"F", u"'" + testing::Repeat(u"表", 80) + u"'"}, {u"R", u"G", u"\" a \""}},
+            {{u"R", u"F"}, {u"R", u"G"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,8 +14,8 @@ class TempFolder {
     wchar_t base[MAX_PATH];
     GetTempPathW(MAX_PATH, base);
     static int counter = 0;
-    path_ = FromWide(base) + u"tomarigi-test-" +
-            Digits(GetCurrentProcessId()) + u"-" + Digits(++counter);
+    path_ = FromWide(base) + u"tomarigi-test-" + Digits(GetCurrentProcessId()) + u"-" +
+            Digits(++counter);
     CreateDirectoryW(Wide(path_), nullptr);
   }
   ~TempFolder() { RemoveTree(path_); }

@@ -53,7 +53,8 @@ TEST(Win32Platform, OnlyNormalFilesCount) {
 TEST(Win32Platform, ReadsMissingAndExistingFiles) {
   Win32Platform platform;
   TempFolder folder;
-  EXPECT_EQ(platform.ReadWholeFile(folder.path() + u"\\none.ini").status, FileReadStatus::kNotFound);
+  EXPECT_EQ(platform.ReadWholeFile(folder.path() + u"\\none.ini").status,
+            FileReadStatus::kNotFound);
   EXPECT_EQ(platform.ReadWholeFile(folder.path() + u"\\no\\such\\dir.ini").status,
             FileReadStatus::kNotFound);
   const std::u16string path = folder.Put(u"Setting.ini", "[Main]\r\n");

@@ -18,7 +18,16 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 // The controls, front to back; "OK" first in the tab order, so it has the
 // focus when the dialog opens.
-enum Control { kOk, kHomePageLink, kMailLink, kMailHeading, kHomeHeading, kCredit, kNotice, kVersion };
+enum Control {
+  kOk,
+  kHomePageLink,
+  kMailLink,
+  kMailHeading,
+  kHomeHeading,
+  kCredit,
+  kNotice,
+  kVersion
+};
 constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
 constexpr DWORD kLink = WS_TABSTOP | BS_AUTOCHECKBOX;
 const ControlSpec kLayout[] = {
@@ -35,7 +44,7 @@ const ControlSpec kLayout[] = {
 // Every labelled area of the layout: the pointer over one of them is not
 // over the dialog's own background.
 constexpr res::TwipsRect kLabelAreas[] = {
-    res::kAboutMailHeading, res::kAboutHomeHeading, res::kAboutCredit, res::kAboutNotice,
+    res::kAboutMailHeading, res::kAboutHomeHeading, res::kAboutCredit,      res::kAboutNotice,
     res::kAboutVersion,     res::kAboutTitle,       res::kAboutTitleShadow,
 };
 
@@ -67,9 +76,8 @@ bool AboutWindow::Create() {
                    res::kAboutClientHeightTwips)) {
     return false;
   }
-  const HFONT fonts[] = {textFont_.Get(), linkFont_.Get(),   linkFont_.Get(),
-                         textFont_.Get(), textFont_.Get(),   creditFont_.Get(),
-                         textFont_.Get(), versionFont_.Get()};
+  const HFONT fonts[] = {textFont_.Get(), linkFont_.Get(),   linkFont_.Get(), textFont_.Get(),
+                         textFont_.Get(), creditFont_.Get(), textFont_.Get(), versionFont_.Get()};
   const std::vector<HWND> controls = BuildControls(hwnd_, instance_, kLayout, fonts);
   ok_ = controls[kOk];
   links_ = {controls[kHomePageLink], controls[kMailLink]};
@@ -104,8 +112,8 @@ void AboutWindow::SetVersionText(std::u16string_view text) {
 void AboutWindow::FocusOk() { SetFocus(ok_); }
 
 void AboutWindow::SetLinkTicked(int index, bool ticked) {
-  SendMessageW(links_[static_cast<size_t>(index)], BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED,
-               0);
+  SendMessageW(links_[static_cast<size_t>(index)], BM_SETCHECK,
+               ticked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void AboutWindow::SetLinkUnderlined(int index, bool underlined) {
@@ -159,9 +167,7 @@ LRESULT CALLBACK AboutWindow::LinkProc(HWND hwnd, UINT message, WPARAM wParam, L
 
 LRESULT AboutWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
+    case WM_PAINT: Paint(); return 0;
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wParam);
       const HWND control = reinterpret_cast<HWND>(lParam);
@@ -199,8 +205,7 @@ LRESULT AboutWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         }
       }
       return 0;
-    default:
-      return DefaultHandling(hwnd, message, wParam, lParam);
+    default: return DefaultHandling(hwnd, message, wParam, lParam);
   }
 }
 

@@ -166,7 +166,8 @@ Rect FakeDesktop::MonitorRect(WindowHandle window) {
     const long long dx = std::max({0, m.left - r.right, r.left - m.right});
     const long long dy = std::max({0, m.top - r.bottom, r.top - m.bottom});
     const long long distance = dx * dx + dy * dy;
-    if (width * height > bestArea || (bestArea == 0 && width * height == 0 && distance < bestDistance)) {
+    if (width * height > bestArea ||
+        (bestArea == 0 && width * height == 0 && distance < bestDistance)) {
       best = &m;
       bestArea = width * height;
       bestDistance = distance;

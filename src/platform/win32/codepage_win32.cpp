@@ -26,8 +26,8 @@ std::u16string ToUtf16(std::string_view bytes) {
   const int needed = MultiByteToWideChar(kCodePage, 0, bytes.data(), length, nullptr, 0);
   std::u16string out(static_cast<size_t>(needed > 0 ? needed : 0), u'\0');
   if (needed > 0) {
-    MultiByteToWideChar(kCodePage, 0, bytes.data(), length,
-                        reinterpret_cast<wchar_t*>(out.data()), needed);
+    MultiByteToWideChar(kCodePage, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out.data()),
+                        needed);
   }
   return out;
 }

@@ -15,8 +15,7 @@ RECT PixelRect(const res::TwipsRect& r) {
 }
 
 std::vector<HWND> BuildControls(HWND parent, HINSTANCE instance,
-                                std::span<const ControlSpec> layout,
-                                std::span<const HFONT> fonts) {
+                                std::span<const ControlSpec> layout, std::span<const HFONT> fonts) {
   std::vector<HWND> controls;
   std::vector<res::TwipsRect> absolute;  // in the client area
   controls.reserve(layout.size());
@@ -32,8 +31,8 @@ std::vector<HWND> BuildControls(HWND parent, HINSTANCE instance,
     const RECT pixels = PixelRect(rect);
     const std::u16string text(spec.text);
     HWND control = CreateWindowExW(
-        spec.exStyle, spec.windowClass, Wide(text), WS_CHILD | WS_VISIBLE | spec.style,
-        pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
+        spec.exStyle, spec.windowClass, Wide(text), WS_CHILD | WS_VISIBLE | spec.style, pixels.left,
+        pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
     if (control && i < fonts.size() && fonts[i]) {
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts[i]), FALSE);

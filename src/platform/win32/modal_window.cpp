@@ -47,8 +47,8 @@ void ModalWindow::PlaceOverOwner() {
   monitor.cbSize = sizeof monitor;
   Rect area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST), &monitor)) {
-    area = Rect{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right,
-                monitor.rcWork.bottom};
+    area =
+        Rect{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
   }
   const Point at = KeepInside((owner.left + owner.right - width) / 2,
                               (owner.top + owner.bottom - height) / 2, width, height, area);
@@ -97,21 +97,14 @@ void ModalWindow::Close() {
 
 LRESULT ModalWindow::DefaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE:
-      hwnd_ = hwnd;
-      break;
-    case WM_CLOSE:
-      Close();
-      return 0;
+    case WM_NCCREATE: hwnd_ = hwnd; break;
+    case WM_CLOSE: Close(); return 0;
     case WM_DESTROY:
       // Also when the owner is destroyed with the dialog still open.
       RunCloseHandler();
       break;
-    case WM_NCDESTROY:
-      hwnd_ = nullptr;
-      break;
-    default:
-      break;
+    case WM_NCDESTROY: hwnd_ = nullptr; break;
+    default: break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -36,8 +36,8 @@ std::u16string Win32Platform::ExecutableFolder() {
 bool Win32Platform::IsNormalFile(std::u16string_view path) {
   const DWORD attributes = GetFileAttributesW(Wide(std::u16string(path)));
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
-                        FILE_ATTRIBUTE_SYSTEM)) == 0;
+  return (attributes &
+          (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
 }
 
 FileContents Win32Platform::ReadWholeFile(std::u16string_view path) {
@@ -87,8 +87,8 @@ bool Win32Platform::ReplaceFileContents(std::u16string_view path, std::string_vi
   // is simply moved into place.
   const bool exists = GetFileAttributesW(Wide(target)) != INVALID_FILE_ATTRIBUTES;
   const bool replaced =
-      exists ? ReplaceFileW(Wide(target), Wide(temporary), nullptr,
-                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+      exists ? ReplaceFileW(Wide(target), Wide(temporary), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                            nullptr, nullptr) != 0
              : MoveFileExW(Wide(temporary), Wide(target), MOVEFILE_WRITE_THROUGH) != 0;
   if (!replaced) DeleteFileW(Wide(temporary));
   return replaced;
@@ -122,10 +122,14 @@ void Win32Platform::SetWindowPos(WindowHandle window, WindowHandle insertAfter, 
 bool Win32Platform::SetTopMost(WindowHandle window, bool topMost) {
   const HWND hwnd = ToHwnd(window);
   SetWindowPos(window, topMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
-  const auto isTopMost = [hwnd] { return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  const auto isTopMost = [hwnd] {
+    return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  };
   // Another thread's window takes the posted change when its program gets
   // to it; a program that refuses or does not answer is given up on.
-  for (int waited = 0; isTopMost() != topMost && waited < static_cast<int>(kForeignCallTimeoutMs) * 2; waited += 5) {
+  for (int waited = 0;
+       isTopMost() != topMost && waited < static_cast<int>(kForeignCallTimeoutMs) * 2;
+       waited += 5) {
     if (!::IsWindow(hwnd)) return false;
     Sleep(5);
   }

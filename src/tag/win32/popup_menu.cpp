@@ -35,9 +35,7 @@ PopupMenu BuildTagMenu(const TagMenuState& state) {
     UINT flags = IsEnabled(item.command, state) ? MF_ENABLED : MF_GRAYED;
     if (IsChecked(item.command, state)) flags |= MF_CHECKED;
     switch (item.kind) {
-      case MenuItemKind::kSeparator:
-        AppendMenuW(parent, MF_SEPARATOR, 0, nullptr);
-        break;
+      case MenuItemKind::kSeparator: AppendMenuW(parent, MF_SEPARATOR, 0, nullptr); break;
       case MenuItemKind::kSubmenu: {
         HMENU submenu = CreatePopupMenu();
         AppendMenuW(parent, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), caption.c_str());

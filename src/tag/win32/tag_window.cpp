@@ -2,15 +2,15 @@
 
 #include <windowsx.h>
 
-#include "core/app_state.h"
 #include "about/win32/about_window.h"
+#include "core/app_state.h"
 #include "platform/win32/fonts.h"
-#include "tag/win32/popup_menu.h"
 #include "platform/win32/screen_scale.h"
 #include "platform/win32/tooltips.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_class.h"
 #include "resources/tag_face.h"
+#include "tag/win32/popup_menu.h"
 
 namespace tomarigi::win32 {
 namespace {
@@ -179,16 +179,13 @@ void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
       GiveBackForeground();
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
 LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE:
-      hwnd_ = hwnd;
-      break;
+    case WM_NCCREATE: hwnd_ = hwnd; break;
     case WM_MOUSEACTIVATE:
       // Clicking or dragging the tag leaves the user's window active.
       return MA_NOACTIVATE;
@@ -197,12 +194,8 @@ LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      OnMouse(message, wParam, lParam);
-      return 0;
-    case WM_XBUTTONUP:
-      OnMouse(message, wParam, lParam);
-      return TRUE;
+    case WM_MBUTTONUP: OnMouse(message, wParam, lParam); return 0;
+    case WM_XBUTTONUP: OnMouse(message, wParam, lParam); return TRUE;
     case WM_CAPTURECHANGED:
       // Another window took the mouse (or the secure desktop came up): a
       // drag under way ends where the tag stands.
@@ -214,11 +207,8 @@ LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_TIMER:
       if (wParam == kTimerId) tag_.OnTick();
       return 0;
-    case WM_CLOSE:
-      Shutdown();
-      return 0;
-    case WM_QUERYENDSESSION:
-      return TRUE;
+    case WM_CLOSE: Shutdown(); return 0;
+    case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:
       // The session ends without a WM_CLOSE: put the other windows right now.
       if (wParam) tag_.OnClose();
@@ -232,8 +222,7 @@ LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       label_ = nullptr;
       tooltip_ = nullptr;
       break;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -87,8 +87,7 @@ std::string Describe(HWND hwnd) {
       << static_cast<unsigned long>(GetWindowLongW(hwnd, GWL_STYLE)) << ','
       << static_cast<unsigned long>(GetWindowLongW(hwnd, GWL_EXSTYLE)) << std::dec << ','
       << rect.left << ',' << rect.top << ',' << rect.right << ',' << rect.bottom << ','
-      << client.right << ',' << client.bottom << ','
-      << HandleText(GetWindow(hwnd, GW_OWNER));
+      << client.right << ',' << client.bottom << ',' << HandleText(GetWindow(hwnd, GW_OWNER));
   return out.str();
 }
 
