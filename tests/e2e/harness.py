@@ -200,6 +200,21 @@ class Driver:
         """Clicks a button of another program (BM_CLICK)."""
         self.call("click", hwnd)
 
+    def post_quit(self, hwnd: str) -> None:
+        """Posts a quit message to the thread of another program's window."""
+        self.call("postquit", hwnd)
+
+    def checked(self, hwnd: str) -> bool:
+        return self.call("checked", hwnd) == "1"
+
+    def focus(self, hwnd: str) -> str:
+        """The window with the keyboard focus in `hwnd`'s thread."""
+        return self.call("focus", hwnd)
+
+    def blue_run(self, hwnd: str) -> int:
+        """The longest horizontal run of link-blue pixels in the window."""
+        return int(self.call("bluerun", hwnd))
+
     def metrics(self) -> dict[str, int]:
         width, height, dpi, acp = (int(v) for v in self.call("metrics").split(","))
         return {"width": width, "height": height, "dpi": dpi, "acp": acp}

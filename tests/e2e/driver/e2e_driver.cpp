@@ -7,6 +7,7 @@
 //
 // Texts travel as hexadecimal UTF-16LE so that any title, Japanese or not,
 // passes the pipe unchanged. Handles are written in hexadecimal.
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -141,6 +142,47 @@ HWND StartHungWindow(int x, int y, int width, int height, DWORD milliseconds) {
   return window;
 }
 
+// The longest horizontal run of link-blue pixels in a window as it is on
+// screen: an underlined link shows one as long as its text, plain text
+// only short strokes.
+int LongestBlueRun(HWND hwnd) {
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  // Read from the screen: under Wine a child control's own device context
+  // gives no pixels.
+  HDC window = GetDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC memory = CreateCompatibleDC(window);
+  HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, window, rect.left, rect.top, SRCCOPY);
+  GdiFlush();
+  int longest = 0;
+  const auto* pixels = static_cast<const unsigned char*>(bits);
+  for (int y = 0; pixels && y < height; ++y) {
+    int run = 0;
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 4;  // B, G, R
+      const bool blue = p[0] > 160 && p[1] < 110 && p[2] < 110;
+      run = blue ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, window);
+  return longest;
+}
+
 std::string Run(const std::string& line) {
   std::istringstream in(line);
   std::string command;
@@ -236,6 +278,36 @@ std::string Run(const std::string& line) {
                                &result)
                ? "ok"
                : "err timeout";
+  }
+  if (command == "postquit") {
+    // A quit message to the window's thread, as another program can post.
+    std::string h;
+    in >> h;
+    const DWORD thread = GetWindowThreadProcessId(ParseHandle(h), nullptr);
+    return thread && PostThreadMessageW(thread, WM_QUIT, 0, 0) ? "ok" : "err failed";
+  }
+  if (command == "checked") {
+    std::string h;
+    in >> h;
+    DWORD_PTR state = 0;
+    return SendMessageTimeoutW(ParseHandle(h), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs,
+                               &state)
+               ? "ok " + std::to_string(state)
+               : "err timeout";
+  }
+  if (command == "focus") {
+    // The window with the keyboard focus in the given window's thread.
+    std::string h;
+    in >> h;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = GetWindowThreadProcessId(ParseHandle(h), nullptr);
+    return GetGUIThreadInfo(thread, &info) ? "ok " + HandleText(info.hwndFocus) : "err failed";
+  }
+  if (command == "bluerun") {
+    std::string h;
+    in >> h;
+    return "ok " + std::to_string(LongestBlueRun(ParseHandle(h)));
   }
   if (command == "metrics") {
     HDC screen = GetDC(nullptr);
