@@ -206,9 +206,10 @@ void Tag::RunMenuCommand(res::MenuCommand command) {
     case res::MenuCommand::kFixTarget: ToggleFixedTarget(); break;
     case res::MenuCommand::kTitleClock: ToggleTitleClock(); break;
     case res::MenuCommand::kTargetTopMost: ToggleTargetTopMost(); break;
+    case res::MenuCommand::kSettings: ShowSettings(); break;
     case res::MenuCommand::kAbout: ShowAbout(); break;
     case res::MenuCommand::kExit: Exit(); break;
-    default: break;  // capture, texts and settings come with their features
+    default: break;  // capture and texts come with their features
   }
 }
 
@@ -225,6 +226,18 @@ void Tag::ToggleTargetTopMost() {
 
 void Tag::ShowAbout() {
   RunModalFrame([this] { view_.ShowAboutBox(); });
+}
+
+void Tag::ShowSettings() {
+  RunModalFrame([this] {
+    // The next tick writes the clock again, with the new format and side.
+    RemoveClock();
+    if (std::optional<Settings> saved = view_.ShowSettingsDialog()) {
+      app_.settings = std::move(*saved);
+      ResetDragOffset();
+    }
+    view_.SetTimerInterval(TimerIntervalFor(app_.settings.timing));
+  });
 }
 
 void Tag::Exit() {

@@ -65,6 +65,10 @@ class Tag {
   void ToggleTitleClock();
   void ToggleTargetTopMost();
   void ShowAbout();
+  // The settings dialog: the clock leaves the title while it is open; saved
+  // settings take effect (the timer's interval at once, the anchors, clock
+  // and capture settings from the next tick on) and the drag offset is reset.
+  void ShowSettings();
   void Exit();
   void RunMenuCommand(res::MenuCommand command);
 

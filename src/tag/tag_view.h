@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/platform.h"
 #include "resources/tag_menu.h"
+#include "settings/settings.h"
 
 namespace tomarigi {
 
@@ -50,6 +52,9 @@ class TagView {
   // Shows the about box modal, owned by the tag window; returns once it
   // has closed.
   virtual void ShowAboutBox() = 0;
+  // Shows the settings dialog modal, owned by the tag window: the settings
+  // it saved to Setting.ini, or nothing when it was cancelled.
+  virtual std::optional<Settings> ShowSettingsDialog() = 0;
   // Destroys the window; Tag's query-unload has run by then.
   virtual void Destroy() = 0;
 };

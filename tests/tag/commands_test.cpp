@@ -198,11 +198,48 @@ TEST_F(CommandsTest, TheAboutDialogRunsInTheModalFrame) {
   EXPECT_EQ(app.targetWindow, b);  // tracking resumes
 }
 
+TEST_F(CommandsTest, TheSettingsDialogTakesTheClockOutAndItsSavedSettingsTakeEffect) {
+  const WindowHandle a = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
+  Focus(a);
+  tag.ToggleTitleClock();
+  tag.OnTick();
+  ASSERT_NE(Title(a), u"メモ帳");
+  Drag(600, 150, -30, 0);
+  ASSERT_EQ(tag.dragOffsetX, -30);
+  Settings saved = app.settings;
+  saved.timing = 250;
+  saved.clockPosition = 1;
+  view.settingsDialogSaves = saved;
+  std::u16string titleMeanwhile;
+  view.whileModal = [&] {
+    titleMeanwhile = Title(a);
+    EXPECT_TRUE(tag.busy);
+  };
+  tag.RunMenuCommand(MenuCommand::kSettings);
+  EXPECT_EQ(view.shownDialogs, std::vector<std::string>{"settings"});
+  EXPECT_EQ(titleMeanwhile, u"メモ帳");  // the clock is out while the dialog is open
+  EXPECT_EQ(app.settings, saved);
+  EXPECT_EQ(view.timerInterval, 250);
+  EXPECT_EQ(tag.dragOffsetX, 0);
+  EXPECT_FALSE(tag.busy);
+  tag.OnTick();  // the clock comes back on its new side
+  EXPECT_EQ(Title(a).substr(0, 7), u"メモ帳 <20");
+}
+
+TEST_F(CommandsTest, ACancelledSettingsDialogChangesNothing) {
+  Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
+  Drag(600, 150, -30, 0);
+  const Settings before = app.settings;
+  tag.RunMenuCommand(MenuCommand::kSettings);
+  EXPECT_EQ(app.settings, before);
+  EXPECT_EQ(tag.dragOffsetX, -30);
+  EXPECT_EQ(view.timerInterval, 100);
+}
+
 TEST_F(CommandsTest, CommandsOfLaterFeaturesDoNothingYet) {
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
-  for (const MenuCommand command :
-       {MenuCommand::kCaptureWhole, MenuCommand::kCaptureClient, MenuCommand::kHarvestTexts,
-        MenuCommand::kSettings, MenuCommand::kNone}) {
+  for (const MenuCommand command : {MenuCommand::kCaptureWhole, MenuCommand::kCaptureClient,
+                                    MenuCommand::kHarvestTexts, MenuCommand::kNone}) {
     tag.RunMenuCommand(command);
   }
   EXPECT_TRUE(view.shownDialogs.empty());

@@ -43,6 +43,11 @@ class FakeTagView : public TagView {
     shownDialogs.push_back("about");
     if (whileModal) whileModal();
   }
+  std::optional<Settings> ShowSettingsDialog() override {
+    shownDialogs.push_back("settings");
+    if (whileModal) whileModal();
+    return std::exchange(settingsDialogSaves, std::nullopt);
+  }
   void Destroy() override { destroyed = true; }
 
   Rect labelBounds;
@@ -52,6 +57,8 @@ class FakeTagView : public TagView {
   res::MenuCommand nextMenuChoice = res::MenuCommand::kNone;
   std::vector<TagMenuState> shownMenus;
   std::vector<std::string> shownDialogs;  // in the order they opened
+  // What the settings dialog saves the next time it opens; nothing: cancelled.
+  std::optional<Settings> settingsDialogSaves;
   // Runs while a modal dialog is open (ticks keep coming meanwhile).
   std::function<void()> whileModal;
   bool destroyed = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "resources/time_format_catalogue.h"
+
 namespace tomarigi::fake {
 
 FakeDesktop::FakeDesktop() = default;
@@ -80,6 +82,8 @@ bool FakeDesktop::ReplaceFileContents(std::u16string_view path, std::string_view
   files_[std::u16string(path)] = File{std::string(bytes), kNormal};
   return true;
 }
+
+std::u16string FakeDesktop::LastErrorText() { return failureReason; }
 
 WindowHandle FakeDesktop::GetForegroundWindow() {
   ++callCount;
@@ -179,6 +183,12 @@ Rect FakeDesktop::MonitorRect(WindowHandle window) {
 void FakeDesktop::OpenLink(std::u16string_view target) {
   ++callCount;
   openedLinks.emplace_back(target);
+}
+
+std::u16string FakeDesktop::ResourceString(int id) {
+  ++callCount;
+  // The same catalogue the program's string table is built from.
+  return std::u16string(res::CatalogueText(id).value_or(u""));
 }
 
 LocalDateTime FakeDesktop::LocalTime() {

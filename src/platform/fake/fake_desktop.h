@@ -71,6 +71,8 @@ class FakeDesktop : public Platform {
   // Makes reading or replacing `path` fail as a locked file or a full disk would.
   void FailReadsOf(const std::u16string& path) { failingReads_.push_back(path); }
   void FailWritesOf(const std::u16string& path) { failingWrites_.push_back(path); }
+  // What LastErrorText says after a failed file operation.
+  std::u16string failureReason = u"アクセスが拒否されました。";
 
   // --- What the logic did ---------------------------------------------------
   // Benchmarks switch the call records off; the counters always run.
@@ -88,6 +90,7 @@ class FakeDesktop : public Platform {
   bool IsNormalFile(std::u16string_view path) override;
   FileContents ReadWholeFile(std::u16string_view path) override;
   bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
+  std::u16string LastErrorText() override;
   WindowHandle GetForegroundWindow() override;
   bool IsWindow(WindowHandle window) override;
   std::int32_t GetWindowLong(WindowHandle window, int index) override;
@@ -99,6 +102,7 @@ class FakeDesktop : public Platform {
   bool SetWindowText(WindowHandle window, std::u16string_view text) override;
   Rect MonitorRect(WindowHandle window) override;
   void OpenLink(std::u16string_view target) override;
+  std::u16string ResourceString(int id) override;
   LocalDateTime LocalTime() override;
   DisplayMetrics Display() override;
 

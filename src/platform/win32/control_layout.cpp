@@ -1,8 +1,11 @@
 #include "platform/win32/control_layout.h"
 
+#include <algorithm>
 #include <string>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/screen_scale.h"
+#include "platform/win32/tooltips.h"
 
 namespace tomarigi::win32 {
 
@@ -40,6 +43,151 @@ std::vector<HWND> BuildControls(HWND parent, HINSTANCE instance,
     controls.push_back(control);
   }
   return controls;
+}
+
+namespace {
+
+using res::ControlKind;
+
+struct KindStyle {
+  const wchar_t* windowClass;
+  DWORD style;
+  DWORD exStyle;
+};
+
+// Every control that takes the focus, but the second and later options of a
+// group, starts a group, so the arrow keys move only among the options of
+// one setting (labels between them, which never take the focus, do not
+// break a group).
+KindStyle StyleOf(const res::LayoutControl& control) {
+  constexpr DWORD kStop = WS_GROUP | WS_TABSTOP;
+  const DWORD align = control.align == res::TextAlign::kRight    ? SS_RIGHT
+                      : control.align == res::TextAlign::kCentre ? SS_CENTER
+                                                                 : SS_LEFT;
+  switch (control.kind) {
+    case ControlKind::kFrame: return {WC_BUTTONW, BS_GROUPBOX | WS_GROUP, 0};
+    case ControlKind::kLabel: return {WC_STATICW, align | SS_NOPREFIX, 0};
+    case ControlKind::kOption:
+      return {WC_BUTTONW, BS_AUTORADIOBUTTON | (control.groupStart ? kStop : 0u), 0};
+    case ControlKind::kCheck: return {WC_BUTTONW, BS_AUTOCHECKBOX | kStop, 0};
+    case ControlKind::kButton: return {WC_BUTTONW, BS_PUSHBUTTON | kStop, 0};
+    case ControlKind::kScrollBar: return {WC_SCROLLBARW, SBS_HORZ | kStop, 0};
+    case ControlKind::kEdit: return {WC_EDITW, ES_AUTOHSCROLL | kStop, WS_EX_CLIENTEDGE};
+    case ControlKind::kList:
+      return {WC_LISTBOXW, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | kStop,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::kMultiLineText:
+      return {WC_EDITW, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | kStop,
+              WS_EX_CLIENTEDGE};
+  }
+  return {WC_STATICW, 0, 0};
+}
+
+}  // namespace
+
+LayoutWindows::LayoutWindows(HWND parent, HINSTANCE instance,
+                             std::span<const res::LayoutControl> layout, HFONT font, int firstId)
+    : layout_(layout), shown_(layout.size(), true), firstId_(firstId) {
+  std::vector<ControlSpec> specs;
+  specs.reserve(layout.size());
+  for (size_t i = 0; i < layout.size(); ++i) {
+    const KindStyle kind = StyleOf(layout[i]);
+    specs.push_back(ControlSpec{kind.windowClass, layout[i].caption, kind.style | WS_CLIPSIBLINGS,
+                                layout[i].rect, firstId + static_cast<int>(i), layout[i].container,
+                                kind.exStyle});
+  }
+  const std::vector<HFONT> fonts(layout.size(), font);
+  windows_ = BuildControls(parent, instance, specs, fonts);
+  FitTexts(parent, font);
+  // Frames go below everything else, a frame inside another above the
+  // outer one (a frame comes before its content in the table).
+  for (size_t i = layout.size(); i-- > 0;) {
+    if (layout[i].kind == ControlKind::kFrame) {
+      SetWindowPos(windows_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  for (size_t i = 0; i < layout.size(); ++i) {
+    if (!layout[i].tip.empty()) {
+      if (!tooltip_) tooltip_ = CreateTooltipWindow(parent, instance);
+      SetToolTip(tooltip_, TTM_ADDTOOLW, parent, windows_[i], std::u16string(layout[i].tip));
+    }
+  }
+}
+
+void LayoutWindows::FitTexts(HWND parent, HFONT font) {
+  // The layout's sizes were made for the fonts of the system they came
+  // from: where the text of an option, a check box or a one-line label
+  // needs more room here, the control grows to the right, as far as its
+  // frame allows.
+  WindowDc dc(parent);
+  const HGDIOBJ oldFont = SelectObject(dc.Get(), font);
+  RECT client{};
+  GetClientRect(parent, &client);
+  for (size_t i = 0; i < layout_.size(); ++i) {
+    const res::LayoutControl& control = layout_[i];
+    const bool boxed = control.kind == ControlKind::kOption || control.kind == ControlKind::kCheck;
+    const bool oneLineLabel = control.kind == ControlKind::kLabel &&
+                              control.align == res::TextAlign::kLeft && control.rect.height <= 255;
+    if ((!boxed && !oneLineLabel) || control.caption.empty()) continue;
+    const std::u16string text(control.caption);
+    SIZE size{};
+    GetTextExtentPoint32W(dc.Get(), Wide(text), static_cast<int>(text.size()), &size);
+    const int needed = size.cx + (boxed ? GetSystemMetrics(SM_CXMENUCHECK) + 8 : 2);
+    RECT rect = ClientPixels(control.rect, control.container);
+    if (rect.right - rect.left >= needed) continue;
+    int limit = client.right;
+    if (control.container >= 0) {
+      const res::LayoutControl& frame = layout_[static_cast<size_t>(control.container)];
+      limit = ClientPixels(frame.rect, frame.container).right - ScreenScale::Get().PixelsX(60);
+    }
+    rect.right = std::min<LONG>(rect.left + needed, std::max<LONG>(rect.right, limit));
+    SetWindowPos(windows_[i], nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SelectObject(dc.Get(), oldFont);
+}
+
+int LayoutWindows::IndexOfId(int id) const {
+  const int index = id - firstId_;
+  return index >= 0 && static_cast<size_t>(index) < windows_.size() ? index : -1;
+}
+
+int LayoutWindows::IndexOf(HWND window) const {
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    if (windows_[i] == window) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void LayoutWindows::SetShown(int control, bool shown) {
+  shown_[static_cast<size_t>(control)] = shown;
+  Apply();
+}
+
+bool LayoutWindows::Shown(int control) const {
+  for (int i = control; i >= 0; i = layout_[static_cast<size_t>(i)].container) {
+    if (!shown_[static_cast<size_t>(i)]) return false;
+  }
+  return true;
+}
+
+void LayoutWindows::Apply() {
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    const bool shown = Shown(static_cast<int>(i));
+    // The control's own flag: the dialog itself may not be showing yet.
+    const bool visible = (GetWindowLongW(windows_[i], GWL_STYLE) & WS_VISIBLE) != 0;
+    if (visible != shown) {
+      ShowWindow(windows_[i], shown ? SW_SHOWNA : SW_HIDE);
+    }
+  }
+}
+
+RECT LayoutWindows::ClientPixels(res::TwipsRect rect, int container) const {
+  for (int i = container; i >= 0; i = layout_[static_cast<size_t>(i)].container) {
+    rect.left += layout_[static_cast<size_t>(i)].rect.left;
+    rect.top += layout_[static_cast<size_t>(i)].rect.top;
+  }
+  return PixelRect(rect);
 }
 
 }  // namespace tomarigi::win32

@@ -33,4 +33,35 @@ std::vector<HWND> BuildControls(HWND parent, HINSTANCE instance,
                                 std::span<const ControlSpec> layout,
                                 std::span<const HFONT> fonts = {});
 
+// The controls of a layout given as data (resources/layout.h), each with
+// the window class and styles of its kind, its tooltip, and its frame.
+// Frames lie below everything else, so a control drawn over a frame's edge
+// (an option serving as the frame's caption) stays visible. Showing and
+// hiding follow the frames: a control shows only while it and every frame
+// around it are shown.
+class LayoutWindows {
+ public:
+  // Control i gets the ID firstId + i.
+  LayoutWindows(HWND parent, HINSTANCE instance, std::span<const res::LayoutControl> layout,
+                HFONT font, int firstId);
+
+  HWND operator[](int control) const { return windows_[static_cast<size_t>(control)]; }
+  // The control of a WM_COMMAND or WM_HSCROLL, or -1.
+  int IndexOfId(int id) const;
+  int IndexOf(HWND window) const;
+  void SetShown(int control, bool shown);
+  bool Shown(int control) const;
+  // The rectangle of `rect` given in `container`'s frame, in the client area.
+  RECT ClientPixels(res::TwipsRect rect, int container) const;
+
+ private:
+  void Apply();
+  void FitTexts(HWND parent, HFONT font);
+  std::span<const res::LayoutControl> layout_;
+  std::vector<HWND> windows_;
+  std::vector<bool> shown_;
+  HWND tooltip_ = nullptr;
+  int firstId_;
+};
+
 }  // namespace tomarigi::win32

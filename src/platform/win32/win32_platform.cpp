@@ -68,7 +68,10 @@ bool Win32Platform::ReplaceFileContents(std::u16string_view path, std::string_vi
   {
     FileHandle file(CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return false;
+    if (!file.Valid()) {
+      lastError_ = GetLastError();
+      return false;
+    }
     bool ok = true;
     size_t written = 0;
     while (ok && written < bytes.size()) {
@@ -78,7 +81,12 @@ bool Win32Platform::ReplaceFileContents(std::u16string_view path, std::string_vi
       written += chunk;
     }
     ok = ok && FlushFileBuffers(file.Get());
-    if (!file.Close() || !ok) {
+    if (!ok) lastError_ = GetLastError();
+    if (!file.Close() && ok) {
+      lastError_ = GetLastError();
+      ok = false;
+    }
+    if (!ok) {
       DeleteFileW(Wide(temporary));
       return false;
     }
@@ -90,8 +98,28 @@ bool Win32Platform::ReplaceFileContents(std::u16string_view path, std::string_vi
       exists ? ReplaceFileW(Wide(target), Wide(temporary), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                             nullptr, nullptr) != 0
              : MoveFileExW(Wide(temporary), Wide(target), MOVEFILE_WRITE_THROUGH) != 0;
-  if (!replaced) DeleteFileW(Wide(temporary));
+  if (!replaced) {
+    lastError_ = GetLastError();
+    DeleteFileW(Wide(temporary));
+  }
   return replaced;
+}
+
+std::u16string Win32Platform::LastErrorText() {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, lastError_, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string message = length ? FromWide(text, length) : std::u16string();
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == u'\r' || message.back() == u'\n')) {
+    message.pop_back();
+  }
+  if (message.empty()) {
+    const std::string code = std::to_string(lastError_);
+    message = u"エラー " + std::u16string(code.begin(), code.end());
+  }
+  return message;
 }
 
 WindowHandle Win32Platform::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
@@ -170,6 +198,14 @@ bool Win32Platform::SetWindowText(WindowHandle window, std::u16string_view text)
   return SendMessageTimeoutW(ToHwnd(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(title)),
                              SMTO_ABORTIFHUNG | SMTO_NORMAL, kForeignCallTimeoutMs, &result) != 0 &&
          result != 0;
+}
+
+std::u16string Win32Platform::ResourceString(int id) {
+  // With a zero length LoadString hands out a pointer into the resource itself.
+  const wchar_t* text = nullptr;
+  const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id),
+                                 reinterpret_cast<wchar_t*>(&text), 0);
+  return length > 0 && text ? FromWide(text, static_cast<size_t>(length)) : std::u16string();
 }
 
 LocalDateTime Win32Platform::LocalTime() {

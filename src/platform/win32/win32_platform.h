@@ -11,6 +11,7 @@ class Win32Platform : public Platform {
   bool IsNormalFile(std::u16string_view path) override;
   FileContents ReadWholeFile(std::u16string_view path) override;
   bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
+  std::u16string LastErrorText() override;
   WindowHandle GetForegroundWindow() override;
   bool IsWindow(WindowHandle window) override;
   std::int32_t GetWindowLong(WindowHandle window, int index) override;
@@ -22,8 +23,13 @@ class Win32Platform : public Platform {
   bool SetWindowText(WindowHandle window, std::u16string_view text) override;
   Rect MonitorRect(WindowHandle window) override;
   void OpenLink(std::u16string_view target) override;
+  std::u16string ResourceString(int id) override;
   LocalDateTime LocalTime() override;
   DisplayMetrics Display() override;
+
+ private:
+  // The error of the last file operation that failed.
+  unsigned long lastError_ = 0;
 };
 
 // How long a title write waits for another program before giving up.

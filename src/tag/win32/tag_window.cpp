@@ -10,6 +10,7 @@
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_class.h"
 #include "resources/tag_face.h"
+#include "settings/win32/settings_window.h"
 #include "tag/win32/popup_menu.h"
 
 namespace tomarigi::win32 {
@@ -134,6 +135,11 @@ void TagWindow::GiveBackForeground() {
 void TagWindow::ShowAboutBox() {
   AboutWindow about(app_, platform_, hwnd_, instance_);
   about.RunModal();
+}
+
+std::optional<Settings> TagWindow::ShowSettingsDialog() {
+  SettingsWindow settings(app_, platform_, hwnd_, instance_);
+  return settings.RunModal();
 }
 
 void TagWindow::Destroy() {

@@ -1,0 +1,57 @@
+// The time-format dialog's behaviour: the catalogue of presets (simple mode)
+// or tokens (detailed mode) from the string table, the example or
+// description of the entry clicked, and a format built by appending or
+// replacing entries, handed back on OK.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tomarigi {
+
+class OwnWindowRegistry;
+class TimeFormatView;
+
+enum class CatalogueMode { kSimple, kDetailed };
+
+class TimeFormatDialog {
+ public:
+  TimeFormatDialog(OwnWindowRegistry& ownWindows, Platform& platform, TimeFormatView& view);
+
+  // Topmost, registered, simple mode; the format box starts empty.
+  void OnLoad();
+  // A mode's button was selected: the list is filled anew, nothing selected.
+  void OnModeSelected(CatalogueMode mode);
+  // An entry was clicked: its example (simple) or description (detailed).
+  void OnEntryClicked();
+  // "追加" and a double click: the selected entry appended to the format.
+  void OnAppend();
+  // "入れ替え": the format becomes the selected entry.
+  void OnReplace();
+  // "規定値": the default format.
+  void OnDefault();
+  void OnOk();
+  void OnCancel();
+  // Runs once however the dialog closes.
+  void OnClose();
+
+  // The format OK handed back, or nothing.
+  const std::optional<std::u16string>& result() const { return result_; }
+  CatalogueMode mode() const { return mode_; }
+
+ private:
+  std::optional<std::u16string> SelectedText() const;
+
+  OwnWindowRegistry& ownWindows_;
+  Platform& platform_;
+  TimeFormatView& view_;
+  CatalogueMode mode_ = CatalogueMode::kSimple;
+  std::int16_t registryIndex_ = 0;
+  bool closed_ = false;
+  std::optional<std::u16string> result_;
+};
+
+}  // namespace tomarigi

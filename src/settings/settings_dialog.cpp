@@ -1,0 +1,173 @@
+#include "settings/settings_dialog.h"
+
+#include <string>
+
+#include "core/app_state.h"
+#include "platform/codepage.h"
+#include "resources/settings_layout.h"
+#include "settings/settings_dialog_view.h"
+
+namespace tomarigi {
+namespace {
+
+using namespace res;  // the control names of the layout
+
+constexpr std::int32_t kTimingMin = 1;
+constexpr std::int32_t kTimingMax = 5000;
+// A stored Timing below 1 runs the timer at this interval.
+constexpr std::int32_t kTimingInEffectBelowMin = 100;
+constexpr std::int32_t kJpegQualityMin = 1;
+constexpr std::int32_t kJpegQualityMax = 100;
+
+std::u16string Decimal(std::int32_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) {
+  return value < low ? low : value > high ? high : value;
+}
+
+// The folder as stored: with one trailing backslash ("\" for an empty box).
+std::u16string StoredFolder(std::u16string folder) {
+  if (folder.empty() || folder.back() != u'\\') folder += u'\\';
+  return folder;
+}
+
+bool FitsCodePage932(std::u16string_view text) {
+  return cp932::ToUtf16(cp932::FromUtf16(text)) == text;
+}
+
+}  // namespace
+
+PreviewSpot PreviewPosition(std::int32_t horizontalCode, std::int32_t verticalCode) {
+  const auto along = [](std::int32_t code, std::int32_t start, std::int32_t size,
+                        std::int32_t tagSize) {
+    switch (code) {
+      case 0: return start - tagSize;
+      case 1: return start;
+      case 2: return start + (size - tagSize) / 2;
+      case 3: return start + size - tagSize;
+      default: return start + size;
+    }
+  };
+  return PreviewSpot{
+      along(horizontalCode, kPreviewWindow.left, kPreviewWindow.width, kPreviewTag.width),
+      along(verticalCode, kPreviewWindow.top, kPreviewWindow.height, kPreviewTag.height)};
+}
+
+std::int32_t ShownTiming(std::int32_t timing) {
+  return timing < kTimingMin ? kTimingInEffectBelowMin : Clamp(timing, kTimingMin, kTimingMax);
+}
+std::int32_t ShownAnchor(std::int32_t code) { return Clamp(code, 0, 4); }
+std::int32_t ShownJpegQuality(std::int32_t quality) {
+  return Clamp(quality, kJpegQualityMin, kJpegQualityMax);
+}
+int ShownChoice(std::int32_t value) { return value == 0 ? 0 : 1; }
+int ShownOf3(std::int32_t value) { return value >= 0 && value <= 2 ? value : 0; }
+
+SettingsDialog::SettingsDialog(AppState& app, Platform& platform, SettingsDialogView& view)
+    : app_(app), platform_(platform), view_(view) {}
+
+void SettingsDialog::OnLoad() {
+  platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
+  registryIndex_ = app_.ownWindows.RegisterOwnWindow(view_.Handle());
+
+  const Settings& s = app_.settings;
+  view_.SetScrollValue(kTimingBar, ShownTiming(s.timing));
+  view_.SetScrollValue(kHorizontalAnchor, ShownAnchor(s.positionX));
+  view_.SetScrollValue(kVerticalAnchor, ShownAnchor(s.positionY));
+  view_.SetChecked(kCaptureTypeOptions[ShownChoice(s.captureType)], true);
+  view_.SetChecked(kSaveTypeOptions[ShownChoice(s.saveType)], true);
+  view_.SetText(kFolder, s.saveFolder);
+  view_.SetChecked(kFileTypeOptions[ShownOf3(s.fileType)], true);
+  view_.SetScrollValue(kQualityBar, ShownJpegQuality(s.jpegQuality));
+  // The writer makes a progressive file for any value but 0.
+  view_.SetChecked(kProgressive, s.jpegProgressive != 0);
+  view_.SetChecked(kPngModeOptions[ShownOf3(s.pngMode)], true);
+  view_.SetText(kClockFormat, s.formatText);
+  view_.SetChecked(kClockPositionOptions[ShownChoice(s.clockPosition)], true);
+
+  // JPEG and PNG only with the image writer library.
+  for (const int control : {int{kJpeg}, int{kPng}, int{kJpegFrame}, int{kPngFrame}}) {
+    view_.SetShown(control, app_.imageLibraryPresent);
+  }
+  ApplyVisibility();
+  ShowValues();
+}
+
+void SettingsDialog::ShowValues() {
+  view_.SetText(kTimingValue,
+                Decimal(view_.ScrollValue(kTimingBar)) + std::u16string(kMilliseconds));
+  view_.SetText(kQualityValue, Decimal(view_.ScrollValue(kQualityBar)));
+  const PreviewSpot spot =
+      PreviewPosition(view_.ScrollValue(kHorizontalAnchor), view_.ScrollValue(kVerticalAnchor));
+  view_.MovePreviewTag(spot.left, spot.top);
+}
+
+void SettingsDialog::ApplyVisibility() {
+  view_.SetShown(kFileFrame, view_.Checked(kToFile));
+  view_.SetShown(kFolderFrame, view_.Checked(kNameByTime));
+}
+
+void SettingsDialog::OnScroll(int) { ShowValues(); }
+
+void SettingsDialog::OnOptionClicked(int) { ApplyVisibility(); }
+
+void SettingsDialog::OnFolderDoubleClick() {
+  if (auto folder = view_.BrowseForFolder(view_.Text(kFolder)); folder && !folder->empty()) {
+    view_.SetText(kFolder, *folder);
+  }
+}
+
+void SettingsDialog::OnFormatButton() {
+  if (auto format = view_.EditTimeFormat()) view_.SetText(kClockFormat, *format);
+}
+
+int SettingsDialog::OptionValue(std::span<const int> group) const {
+  for (size_t i = 0; i < group.size(); ++i) {
+    if (view_.Checked(group[i])) return static_cast<int>(i);
+  }
+  return static_cast<int>(group.size());
+}
+
+void SettingsDialog::OnOk() {
+  Settings s = app_.settings;
+  s.timing = view_.ScrollValue(kTimingBar);
+  s.positionX = view_.ScrollValue(kHorizontalAnchor);
+  s.positionY = view_.ScrollValue(kVerticalAnchor);
+  s.captureType = OptionValue(kCaptureTypeOptions);
+  s.saveType = OptionValue(kSaveTypeOptions);
+  s.saveFolder = StoredFolder(view_.Text(kFolder));
+  s.fileType = OptionValue(kFileTypeOptions);
+  s.jpegQuality = view_.ScrollValue(kQualityBar);
+  s.jpegProgressive = view_.Checked(kProgressive) ? 1 : 0;
+  s.pngMode = OptionValue(kPngModeOptions);
+  s.formatText = view_.Text(kClockFormat);
+  s.clockPosition = OptionValue(kClockPositionOptions);
+
+  // Setting.ini is Shift-JIS, which other tools rely on: a folder it
+  // cannot hold would come back as a different path.
+  if (!FitsCodePage932(s.saveFolder)) {
+    view_.ShowWarning(std::u16string(kFolderNotStorable) + u"\r\n\"" + s.saveFolder + u"\"");
+    return;
+  }
+  if (!SaveSettings(s, platform_, app_.appFolder)) {
+    view_.ShowWarning(std::u16string(kSettingsNotSaved) + u"\r\n\"" +
+                      SettingsFilePath(app_.appFolder) + u"\"\r\n" + platform_.LastErrorText());
+    return;
+  }
+  saved_ = std::move(s);
+  view_.Close();
+}
+
+void SettingsDialog::OnCancel() { view_.Close(); }
+
+void SettingsDialog::OnClose() {
+  if (closed_) return;
+  closed_ = true;
+  platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
+  app_.ownWindows.UnregisterOwnWindow(registryIndex_);
+}
+
+}  // namespace tomarigi

@@ -1,0 +1,76 @@
+// The settings dialog's behaviour: every stored setting shown in a control,
+// the position preview, the value labels and the visibility rules, and OK
+// storing every control and writing Setting.ini before the dialog closes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+namespace tomarigi {
+
+struct AppState;
+class SettingsDialogView;
+
+// Where the preview's tag stands (twips in the anchor frame) for a pair of
+// anchor codes, by the rule the tracking loop applies to real windows.
+struct PreviewSpot {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  friend bool operator==(const PreviewSpot&, const PreviewSpot&) = default;
+};
+PreviewSpot PreviewPosition(std::int32_t horizontalCode, std::int32_t verticalCode);
+
+// Values a hand-edited Setting.ini may hold beyond what the controls can
+// show are shown as the program uses them where a control can show that,
+// otherwise at the nearest value the control has.
+std::int32_t ShownTiming(std::int32_t timing);
+std::int32_t ShownAnchor(std::int32_t code);
+std::int32_t ShownJpegQuality(std::int32_t quality);
+// Settings where 0 means one thing and any other value another.
+int ShownChoice(std::int32_t value);
+// A format or PNG mode outside 0..2 is used as 0.
+int ShownOf3(std::int32_t value);
+
+class SettingsDialog {
+ public:
+  SettingsDialog(AppState& app, Platform& platform, SettingsDialogView& view);
+
+  void OnLoad();
+  // A scroll bar's value changed (also while its thumb is dragged).
+  void OnScroll(int control);
+  // An option button was clicked.
+  void OnOptionClicked(int control);
+  void OnFolderDoubleClick();
+  void OnFormatButton();
+  // Stores every control, saves Setting.ini and closes; a folder that the
+  // file cannot hold, or a file that cannot be written, is told to the user
+  // and the dialog stays open with the edits.
+  void OnOk();
+  void OnCancel();
+  // Runs once however the dialog closes.
+  void OnClose();
+
+  // The settings OK saved, or nothing when the dialog was cancelled.
+  const std::optional<Settings>& saved() const { return saved_; }
+
+  // The index in `group` of its first selected button, or the group's size
+  // when none is selected.
+  int OptionValue(std::span<const int> group) const;
+
+ private:
+  void ApplyVisibility();
+  void ShowValues();
+
+  AppState& app_;
+  Platform& platform_;
+  SettingsDialogView& view_;
+  std::int16_t registryIndex_ = 0;
+  bool closed_ = false;
+  std::optional<Settings> saved_;
+};
+
+}  // namespace tomarigi

@@ -1,0 +1,230 @@
+#include "settings/win32/settings_window.h"
+
+#include <algorithm>
+
+#include "clock/win32/time_format_window.h"
+#include "core/app_state.h"
+#include "platform/win32/fonts.h"
+#include "platform/win32/screen_scale.h"
+#include "resources/settings_layout.h"
+// After <windows.h>, which they need.
+#include <shlobj.h>
+
+namespace tomarigi::win32 {
+namespace {
+
+using namespace res;  // the control names of the layout
+
+constexpr wchar_t kClassName[] = L"TomarigiSettings";
+constexpr int kFirstControlId = 1000;
+
+struct Range {
+  int control;
+  int low, high;
+};
+constexpr Range kScrollRanges[] = {{kHorizontalAnchor, 0, 4},
+                                   {kVerticalAnchor, 0, 4},
+                                   {kTimingBar, 1, 5000},
+                                   {kQualityBar, 1, 100}};
+
+std::u16string TextOf(HWND control) {
+  const int length = GetWindowTextLengthW(control);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int read = GetWindowTextW(control, text.data(), length + 1);
+  return FromWide(text.data(), static_cast<size_t>(read > 0 ? read : 0));
+}
+
+// The folder browser opens at the folder in the box.
+int CALLBACK BrowserStartsAt(HWND browser, UINT message, LPARAM, LPARAM start) {
+  if (message == BFFM_INITIALIZED && start) {
+    SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, start);
+  }
+  return 0;
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(AppState& app, Platform& platform, HWND owner, HINSTANCE instance)
+    : ModalWindow(owner, instance), app_(app), platform_(platform), dialog_(app, platform, *this) {}
+
+SettingsWindow::~SettingsWindow() { Close(); }
+
+std::optional<Settings> SettingsWindow::RunModal() {
+  const int dpi = ScreenScale::Get().dpiY;
+  font_.Reset(CreateFontFromSpec(kSettingsFont, dpi));
+  creditFont_.Reset(CreateFontFromSpec(kSettingsCreditFont, dpi));
+  if (!CreateModal(kClassName, kSettingsCaption, kSettingsClientWidthTwips,
+                   kSettingsClientHeightTwips)) {
+    return std::nullopt;
+  }
+  controls_ = std::make_unique<LayoutWindows>(hwnd_, instance_, kSettingsLayout, font_.Get(),
+                                              kFirstControlId);
+  SendMessageW((*controls_)[kClockCredit], WM_SETFONT, reinterpret_cast<WPARAM>(creditFont_.Get()),
+               FALSE);
+  for (const Range& range : kScrollRanges) {
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, range.low, range.high, 0, 0, 0};
+    SetScrollInfo((*controls_)[range.control], SB_CTL, &info, FALSE);
+  }
+  SetWindowSubclass((*controls_)[kFolder], &SettingsWindow::FolderBoxProc, 0,
+                    reinterpret_cast<DWORD_PTR>(this));
+  dialog_.OnLoad();
+  RunModalLoop((*controls_)[kHorizontalAnchor]);
+  return dialog_.saved();
+}
+
+void SettingsWindow::SetScrollValue(int control, std::int32_t value) {
+  SetScrollPos((*controls_)[control], SB_CTL, value, TRUE);
+}
+
+std::int32_t SettingsWindow::ScrollValue(int control) const {
+  return GetScrollPos((*controls_)[control], SB_CTL);
+}
+
+void SettingsWindow::SetChecked(int control, bool checked) {
+  SendMessageW((*controls_)[control], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool SettingsWindow::Checked(int control) const {
+  return SendMessageW((*controls_)[control], BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void SettingsWindow::SetText(int control, std::u16string_view text) {
+  const std::u16string copy(text);
+  SetWindowTextW((*controls_)[control], Wide(copy));
+}
+
+std::u16string SettingsWindow::Text(int control) const { return TextOf((*controls_)[control]); }
+
+void SettingsWindow::SetShown(int control, bool shown) {
+  controls_->SetShown(control, shown);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+RECT SettingsWindow::PreviewArea() const {
+  // The window and every place the tag can take, with their borders.
+  const res::TwipsRect twips{
+      kPreviewWindow.left - kPreviewTag.width, kPreviewWindow.top - kPreviewTag.height,
+      kPreviewWindow.width + 2 * kPreviewTag.width, kPreviewWindow.height + 2 * kPreviewTag.height};
+  RECT area = controls_->ClientPixels(twips, kAnchorFrame);
+  InflateRect(&area, 1, 1);
+  return area;
+}
+
+void SettingsWindow::MovePreviewTag(std::int32_t left, std::int32_t top) {
+  previewLeft_ = left;
+  previewTop_ = top;
+  const RECT area = PreviewArea();
+  InvalidateRect(hwnd_, &area, TRUE);
+}
+
+void SettingsWindow::PaintPreview() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd_, &paint);
+  const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
+  SetDCPenColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+  // Lowest first: the target window, its client area, the tag.
+  const auto fill = [&](const res::TwipsRect& twips, COLORREF colour) {
+    const RECT r = controls_->ClientPixels(twips, kAnchorFrame);
+    SetDCBrushColor(dc, colour);
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  };
+  fill(kPreviewWindow, GetSysColor(COLOR_ACTIVECAPTION));
+  fill(kPreviewClient, GetSysColor(COLOR_WINDOW));
+  fill({previewLeft_, previewTop_, kPreviewTag.width, kPreviewTag.height}, RGB(255, 0, 0));
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  EndPaint(hwnd_, &paint);
+}
+
+std::optional<std::u16string> SettingsWindow::BrowseForFolder(std::u16string_view start) {
+  std::u16string startFolder(start);
+  // The browser selects "C:\" but not "C:\Tools\": no trailing backslash
+  // except at a drive's root.
+  if (startFolder.size() > 3 && startFolder.back() == u'\\') startFolder.pop_back();
+  const std::u16string title(kFolderBrowserTitle);
+  BROWSEINFOW info{};
+  info.hwndOwner = hwnd_;
+  info.lpszTitle = Wide(title);
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  info.lpfn = &BrowserStartsAt;
+  info.lParam = reinterpret_cast<LPARAM>(Wide(startFolder));
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  if (!chosen) return std::nullopt;
+  std::wstring path(MAX_PATH, L'\0');
+  const bool found = SHGetPathFromIDListW(chosen, path.data()) != FALSE;
+  CoTaskMemFree(chosen);
+  if (!found) return std::nullopt;  // a place without a file-system path
+  return FromWide(path.c_str());
+}
+
+std::optional<std::u16string> SettingsWindow::EditTimeFormat() {
+  TimeFormatWindow timeFormat(app_.ownWindows, platform_, hwnd_, instance_);
+  return timeFormat.RunModal();
+}
+
+void SettingsWindow::ShowWarning(std::u16string_view text) {
+  const std::u16string copy(text);
+  const std::u16string caption(kSettingsCaption);
+  MessageBoxW(hwnd_, Wide(copy), Wide(caption), MB_OK | MB_ICONWARNING);
+}
+
+void SettingsWindow::OnScroll(HWND bar, int code) {
+  const int control = controls_->IndexOf(bar);
+  if (control < 0) return;
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(bar, SB_CTL, &info);
+  int position = info.nPos;
+  switch (code) {
+    // Arrows and the trough move by one.
+    case SB_LINELEFT:
+    case SB_PAGELEFT: --position; break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT: ++position; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_LEFT: position = info.nMin; break;
+    case SB_RIGHT: position = info.nMax; break;
+    default: return;
+  }
+  position = std::clamp(position, info.nMin, info.nMax);
+  if (position == info.nPos && code != SB_THUMBTRACK) return;
+  SetScrollPos(bar, SB_CTL, position, TRUE);
+  dialog_.OnScroll(control);
+}
+
+LRESULT CALLBACK SettingsWindow::FolderBoxProc(HWND hwnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+  if (message == WM_LBUTTONDBLCLK) {
+    reinterpret_cast<SettingsWindow*>(self)->dialog_.OnFolderDoubleClick();
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &SettingsWindow::FolderBoxProc, 0);
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT SettingsWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!controls_) return DefaultHandling(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_PAINT: PaintPreview(); return 0;
+    case WM_HSCROLL: OnScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam)); return 0;
+    case WM_COMMAND: {
+      // Neither Enter nor Escape stands for a button of this dialog.
+      const int control = controls_->IndexOfId(LOWORD(wParam));
+      if (control < 0 || HIWORD(wParam) != BN_CLICKED) return 0;
+      if (kSettingsLayout[control].kind == ControlKind::kOption) {
+        dialog_.OnOptionClicked(control);
+      } else if (control == kClockFormatButton) {
+        dialog_.OnFormatButton();
+      } else if (control == kOk) {
+        dialog_.OnOk();
+      } else if (control == kCancel) {
+        dialog_.OnCancel();
+      }
+      return 0;
+    }
+    default: return DefaultHandling(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace tomarigi::win32
