@@ -1,10 +1,11 @@
 // The resources of the built tomarigi.exe as Windows reads them: the
-// time-format catalogue's string table (language 1041).
+// time-format catalogue's string table (language 1041) and the icon.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 #include "resources/time_format_catalogue.h"
 
@@ -33,6 +34,20 @@ class ResourceModule {
 
  private:
   HMODULE module_;
+};
+
+class Icon {
+ public:
+  explicit Icon(HICON icon) : icon_(icon) {}
+  ~Icon() {
+    if (icon_) DestroyIcon(icon_);
+  }
+  Icon(const Icon&) = delete;
+  Icon& operator=(const Icon&) = delete;
+  HICON Get() const { return icon_; }
+
+ private:
+  HICON icon_;
 };
 
 // The raw bytes of one resource, or nothing.
@@ -90,6 +105,43 @@ TEST_F(ExeResources, LoadStringFindsTheJapaneseTable) {
   ASSERT_GT(length, 0);
   EXPECT_EQ(FromWide(text, static_cast<size_t>(length)), res::CatalogueText(401).value());
 }
+
+// The icon has an image drawn for each size, and each loads at its size.
+class IconSizeTest : public ExeResources, public ::testing::WithParamInterface<int> {};
+
+TEST_P(IconSizeTest, DrawnForTheSizeAndLoads) {
+  ASSERT_NE(exe_.Get(), nullptr);
+  const int size = GetParam();
+  HRSRC group = FindResourceW(exe_.Get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+  ASSERT_NE(group, nullptr) << "no icon 1";
+  HGLOBAL groupData = LoadResource(exe_.Get(), group);
+  const int imageId = LookupIconIdFromDirectoryEx(static_cast<PBYTE>(LockResource(groupData)),
+                                                  TRUE, size, size, LR_DEFAULTCOLOR);
+  HRSRC image = FindResourceW(exe_.Get(), MAKEINTRESOURCEW(imageId), RT_ICON);
+  ASSERT_NE(image, nullptr);
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(
+      LockResource(LoadResource(exe_.Get(), image)));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->biWidth, size) << "the best image for " << size << " px is another size";
+  EXPECT_EQ(header->biBitCount, 32);
+
+  const Icon icon(static_cast<HICON>(LoadImageW(exe_.Get(), MAKEINTRESOURCEW(1), IMAGE_ICON, size,
+                                                size, LR_DEFAULTCOLOR)));
+  ASSERT_NE(icon.Get(), nullptr);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(icon.Get(), &info));
+  const GdiObject<HBITMAP> colour(info.hbmColor);
+  const GdiObject<HBITMAP> mask(info.hbmMask);
+  BITMAP bitmap{};
+  ASSERT_NE(GetObjectW(colour.Get(), sizeof bitmap, &bitmap), 0);
+  EXPECT_EQ(bitmap.bmWidth, size);
+  EXPECT_EQ(bitmap.bmHeight, size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IconSizeTest, ::testing::Values(16, 32, 48),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "px";
+                         });
 
 }  // namespace
 }  // namespace tomarigi::win32

@@ -22,7 +22,8 @@ LRESULT CALLBACK RouteToObject(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 // Registers a window class with the button-face background and the arrow
-// cursor (registering it again is harmless).
+// cursor, and the program's icon (ID 1) unless `icon` is given (registering
+// it again is harmless).
 inline void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure,
                                 HICON icon = nullptr) {
   WNDCLASSEXW windowClass{};
@@ -31,7 +32,7 @@ inline void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.hIcon = icon;
+  windowClass.hIcon = icon ? icon : LoadIconW(instance, MAKEINTRESOURCEW(1));
   windowClass.lpszClassName = name;
   RegisterClassExW(&windowClass);
 }
