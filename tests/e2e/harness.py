@@ -408,6 +408,26 @@ class E2ETestCase(unittest.TestCase):
         self.driver.set_foreground(hwnd)
         wait_for(lambda: self.driver.foreground() == hwnd, 5, "the foreground window")
 
+    def bring_to_front_after_a_window_went(self, hwnd: str) -> None:
+        """Brings `hwnd` to the front and keeps it there until the tag rides
+        on it. Right after another window has gone, Wine may still hand the
+        foreground to its desktop window (class #32769) once more, when the
+        gone window's late focus events arrive: the window is then brought to
+        the front again. Any other window taking the foreground is not
+        forgiven."""
+        target = self.driver.describe(hwnd)
+        self.bring_to_front(hwnd)
+
+        def riding() -> Optional[Window]:
+            foreground = self.driver.foreground()
+            if foreground != hwnd and (foreground == "0"
+                                       or self.driver.describe(foreground).cls == "#32769"):
+                self.driver.set_foreground(hwnd)
+            tag = self.tag()
+            expected = (target.left + (target.width - tag.width) // 2, target.top - tag.height)
+            return tag if (tag.left, tag.top) == expected else None
+        wait_for(riding, 5, "the tag on the window brought to the front")
+
     # --- The tag ------------------------------------------------------------------
     def tag(self) -> Window:
         return wait_for(lambda: next(iter(self.driver.find(TAG_CLASS)), None), 10, "the tag")
