@@ -9,7 +9,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 import harness  # noqa: E402
-from harness import Driver, Program, TAG_CLASS, screenshot, wait_for, xdotool  # noqa: E402
+from harness import (Driver, Program, TAG_CLASS, screenshot, start_program,  # noqa: E402
+                     wait_for, xdotool)
 
 
 def main() -> int:
@@ -22,12 +23,13 @@ def main() -> int:
     driver = Driver(args.driver.resolve())
     programs = []
     try:
-        programs.append(Program(["notepad"], cwd=Path.cwd()))
-        notepad = wait_for(lambda: next(iter(driver.find("Notepad")), None), 30, "notepad")
+        notepad_program, notepad = start_program(driver, "notepad.exe", Path.cwd(), "Notepad",
+                                                 "notepad", programs, attempts=2)
         driver.move(notepad.hwnd, 340, 300, 600, 400)
         driver.set_foreground(notepad.hwnd)
 
-        programs.append(Program([str(args.exe.resolve())], cwd=Path.cwd()))
+        tag_program = Program([str(args.exe.resolve())], cwd=Path.cwd())
+        programs.append(tag_program)
         wait_for(lambda: driver.find(TAG_CLASS), 30, "the tag window")
 
         def riding_on_notepad():
@@ -47,9 +49,9 @@ def main() -> int:
         print(f"tomarigi ran beside notepad; screenshot: {path}")
 
         driver.close_window(tag.hwnd)
-        programs[1].wait_exit(15)
+        tag_program.wait_exit(15)
         driver.close_window(notepad.hwnd)
-        programs[0].wait_exit(15)
+        notepad_program.wait_exit(15)
         return 0
     finally:
         for program in programs:

@@ -13,7 +13,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
-from harness import Driver, Program, TAG_CLASS, wait_for  # noqa: E402
+from harness import Driver, Program, TAG_CLASS, start_program, wait_for  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 
@@ -28,8 +28,9 @@ def main() -> int:
     parser.add_argument("--seconds", type=float, default=60.0)
     args = parser.parse_args()
     driver = Driver(ROOT / "build/windows/tests/e2e/e2e_driver.exe")
-    notepad_program = Program(["notepad"], cwd=ROOT)
-    notepad = wait_for(lambda: next(iter(driver.find("Notepad")), None), 30, "notepad")
+    started: list = []
+    notepad_program, notepad = start_program(driver, "notepad.exe", ROOT, "Notepad", "notepad",
+                                             started, attempts=2)
     driver.move(notepad.hwnd, 200, 200, 600, 400)
     driver.set_foreground(notepad.hwnd)
     tag_program = Program([str(ROOT / "build/windows/tomarigi.exe")], cwd=ROOT)

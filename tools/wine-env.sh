@@ -77,6 +77,20 @@ if [ "$(cat "$prefix/.tomarigi-ready" 2>/dev/null)" != "$prefix_version" ]; then
   echo "$prefix_version" >"$prefix/.tomarigi-ready"
 fi
 
+# One Wine session for the whole command, booted before the command starts.
+# Debian's wineserver wrapper passes -p0, so by default the server ends
+# whenever the last program exits (between two test programs, between two test
+# classes) and the next program to start boots a new session while it starts:
+# wineboot --init, services.exe with rpcss and plugplay, winemenubuilder, and
+# the desktop process with the first window; a program that starts while the
+# previous session is still shutting down joins that one. Helper programs the
+# tests start (notepad) then race that work. A persistent server (ended by
+# `wineserver -k` on exit) and a first program run here give every program of
+# the command the same session, already booted: `wine cmd /c exit` returns
+# once wineboot has set up the session and started its services.
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1 || { echo "wine-env: the Wine session did not start" >&2; exit 1; }
+
 set +e
 "$@"
 status=$?

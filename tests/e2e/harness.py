@@ -16,6 +16,7 @@ import os
 import queue
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -215,6 +216,24 @@ class Driver:
         """The longest horizontal run of link-blue pixels in the window."""
         return int(self.call("bluerun", hwnd))
 
+    # --- Programs the driver starts ------------------------------------------------
+    def start(self, command_line: str, folder: str) -> int:
+        """Starts a program (CreateProcess) in the Windows folder `folder`;
+        returns its process id."""
+        return int(self.call("start", tohex(folder), tohex(command_line)))
+
+    def exit_code(self, pid: int) -> Optional[int]:
+        """The exit code of a program this driver started, None while it runs."""
+        answer = self.call("exitcode", str(pid))
+        return None if answer == "-" else int(answer)
+
+    def wait_exit(self, pid: int, timeout: float) -> Optional[int]:
+        answer = self.call("waitexit", str(pid), str(int(timeout * 1000)), timeout=timeout + 15)
+        return None if answer == "-" else int(answer)
+
+    def kill(self, pid: int) -> None:
+        self.call("kill", str(pid), timeout=25)
+
     def metrics(self) -> dict[str, int]:
         width, height, dpi, acp = (int(v) for v in self.call("metrics").split(","))
         return {"width": width, "height": height, "dpi": dpi, "acp": acp}
@@ -266,6 +285,73 @@ class Program:
             self.process.wait(timeout=10)
 
 
+def windows_path(path: Path) -> str:
+    """The Windows path of a Unix path: Wine's Z: drive is the Unix root."""
+    return "Z:" + str(path.resolve()).replace("/", "\\")
+
+
+class ProgramEnded(Exception):
+    def __init__(self, code: int):
+        super().__init__(f"exit code {code} (0x{code & 0xFFFFFFFF:08x})")
+        self.code = code
+
+
+class Started:
+    """A Windows program the driver started: its process id is known, so its
+    own windows and its exit are too."""
+
+    def __init__(self, driver: Driver, command_line: str, folder: Path):
+        self.driver = driver
+        self.command_line = command_line
+        self.pid = driver.start(command_line, windows_path(folder))
+
+    def window(self, cls: str) -> Optional[Window]:
+        """Its visible top-level window of class `cls`; raises ProgramEnded
+        once the process has exited."""
+        window = next((w for w in self.driver.find(cls) if w.pid == self.pid), None)
+        if window:
+            return window
+        code = self.driver.exit_code(self.pid)
+        if code is not None:
+            raise ProgramEnded(code)
+        return None
+
+    def wait_exit(self, timeout: float) -> Optional[int]:
+        return self.driver.wait_exit(self.pid, timeout)
+
+    def kill(self) -> None:
+        self.driver.kill(self.pid)
+
+
+def start_program(driver: Driver, command_line: str, folder: Path, cls: str, what: str,
+                  started: list, attempts: int = 1, timeout: float = 30.0) -> tuple[Started, Window]:
+    """Starts a program and waits for its own visible window of class `cls`.
+
+    The window is matched by the process id, not by its class alone, and the
+    process is watched while it starts: a program that exits before it shows
+    its window fails at once with its exit code instead of running into the
+    timeout, and is started again while `attempts` last (for helper programs
+    such as notepad, not for the program under test). Each started program is
+    appended to `started` for the clean-up."""
+    for attempt in range(1, attempts + 1):
+        program = Started(driver, command_line, folder)
+        started.append(program)
+        try:
+            return program, wait_for(lambda: program.window(cls), timeout,
+                                     f"{what} (process {program.pid}, {command_line})")
+        except ProgramEnded as ended:
+            if attempt == attempts:
+                raise AssertionError(f"{what} ({command_line}) exited with {ended} before it "
+                                     f"showed a window; tried {attempts} time(s)") from None
+            print(f"\n  {what} exited with {ended} before it showed a window; starting it again",
+                  file=sys.stderr, end=" ")
+        except AssertionError as timeout_error:
+            windows = [(w.cls, w.text, w.visible) for w in driver.windows() if w.pid == program.pid]
+            raise AssertionError(f"{timeout_error}; the process is running with the top-level "
+                                 f"windows {windows}") from None
+    raise AssertionError("unreachable")
+
+
 class E2ETestCase(unittest.TestCase):
     """Base of the end-to-end tests: one driver for all, a fresh folder with
     its own copy of tomarigi.exe per test, everything closed afterwards and a
@@ -287,7 +373,7 @@ class E2ETestCase(unittest.TestCase):
         self.app_folder.mkdir()
         self.elsewhere = self.work / "elsewhere"
         self.elsewhere.mkdir()
-        self.programs: list[Program] = []
+        self.programs: list[Started] = []
 
     def tearDown(self) -> None:
         if self._failed():
@@ -309,7 +395,7 @@ class E2ETestCase(unittest.TestCase):
         return any(test is self for test, _ in result.errors + result.failures)
 
     # --- Programs ---------------------------------------------------------------
-    def start_tag(self, setting_ini: Optional[bytes] = None) -> tuple[Program, Window, float]:
+    def start_tag(self, setting_ini: Optional[bytes] = None) -> tuple[Started, Window, float]:
         """Starts tomarigi.exe from a fresh folder (with `setting_ini` as its
         Setting.ini) and waits for the tag window. Returns the program, the
         window and the seconds from launch to the tag being visible."""
@@ -318,20 +404,15 @@ class E2ETestCase(unittest.TestCase):
         if setting_ini is not None:
             (self.app_folder / "Setting.ini").write_bytes(setting_ini)
         started = time.monotonic()
-        program = Program([str(exe)], cwd=self.elsewhere)
-        self.programs.append(program)
-        tag = wait_for(lambda: next(iter(self.driver.find(TAG_CLASS)), None), timeout=30,
-                       what="the tag window")
+        program, tag = start_program(self.driver, f'"{windows_path(exe)}"', self.elsewhere,
+                                     TAG_CLASS, "the tag window", self.programs)
         return program, tag, time.monotonic() - started
 
     def start_notepad(self, rect: Optional[tuple[int, int, int, int]] = None,
                       foreground: bool = False) -> Window:
         """Starts Wine's notepad; `rect` is (x, y, width, height)."""
-        before = {w.hwnd for w in self.driver.find("Notepad")}
-        self.programs.append(Program(["notepad"], cwd=self.elsewhere))
-        notepad = wait_for(lambda: next((w for w in self.driver.find("Notepad")
-                                         if w.hwnd not in before), None),
-                           timeout=30, what="notepad")
+        _, notepad = start_program(self.driver, "notepad.exe", self.elsewhere, "Notepad",
+                                   "notepad", self.programs, attempts=2)
         if rect:
             self.driver.move(notepad.hwnd, *rect)
         if foreground:
@@ -341,6 +422,26 @@ class E2ETestCase(unittest.TestCase):
     def bring_to_front(self, hwnd: str) -> None:
         self.driver.set_foreground(hwnd)
         wait_for(lambda: self.driver.foreground() == hwnd, 5, "the foreground window")
+
+    def bring_to_front_after_a_window_went(self, hwnd: str) -> None:
+        """Brings `hwnd` to the front and keeps it there until the tag rides
+        on it. Right after another window has gone, Wine may still hand the
+        foreground to its desktop window (class #32769) once more, when the
+        gone window's late focus events arrive: the window is then brought to
+        the front again. Any other window taking the foreground is not
+        forgiven."""
+        target = self.driver.describe(hwnd)
+        self.bring_to_front(hwnd)
+
+        def riding() -> Optional[Window]:
+            foreground = self.driver.foreground()
+            if foreground != hwnd and (foreground == "0"
+                                       or self.driver.describe(foreground).cls == "#32769"):
+                self.driver.set_foreground(hwnd)
+            tag = self.tag()
+            expected = (target.left + (target.width - tag.width) // 2, target.top - tag.height)
+            return tag if (tag.left, tag.top) == expected else None
+        wait_for(riding, 5, "the tag on the window brought to the front")
 
     # --- The tag ------------------------------------------------------------------
     def tag(self) -> Window:

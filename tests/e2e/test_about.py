@@ -4,18 +4,13 @@ program ending while it is open; and the program ending without being closed."""
 import re
 import subprocess
 import tempfile
-from pathlib import Path
 
-from harness import (Config, E2ETestCase, WS_EX_TOPMOST, stays, wait_for, xdotool)
+from harness import (Config, E2ETestCase, WS_EX_TOPMOST, stays, wait_for, windows_path, xdotool)
 
 CLOCK = re.compile(r"^ <\d{4}/\d\d/\d\d \d\d:\d\d:\d\d> ")
 ABOUT = "Tomarigi - バージョン情報"
 HOME_PAGE = "https://tomarigi.example.org/"
 MAIL = "author@tomarigi.example.org"
-
-
-def windows_path(path: Path) -> str:
-    return "Z:" + str(path).replace("/", "\\")
 
 
 def reg(*args: str) -> None:

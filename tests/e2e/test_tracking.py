@@ -158,9 +158,8 @@ class TrackingTest(E2ETestCase):
         stays(lambda: (self.tag().left, self.tag().top) == (tag.left, tag.top), 0.6,
               "the tag in place while the dialog is open")
         self.driver.click(controls["OK"].hwnd)
-        wait_for(lambda: not self.driver.find(text="Tomarigi - バージョン情報"), 5, "the dialog closed")
-        self.bring_to_front(second.hwnd)
-        self.wait_tag_above(second)
+        wait_for(lambda: not self.driver.exists(about.hwnd), 5, "the dialog closed")
+        self.bring_to_front_after_a_window_went(second.hwnd)
         self.assertTrue(self.tag().exstyle & WS_EX_TOPMOST)
 
     def test_window_commands_are_unavailable_without_a_target(self):

@@ -18,6 +18,8 @@
 // After <windows.h>, which it needs.
 #include <psapi.h>
 
+#include "process_commands.h"
+
 namespace {
 
 constexpr UINT kSendTimeoutMs = 2000;
@@ -317,6 +319,7 @@ std::string Run(const std::string& line) {
            std::to_string(GetSystemMetrics(SM_CYSCREEN)) + "," + std::to_string(dpi) + "," +
            std::to_string(GetACP());
   }
+  if (auto answer = tomarigi::e2e::RunProcessCommand(command, in)) return *answer;
   return "err unknown command";
 }
 
