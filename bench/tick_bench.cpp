@@ -3,6 +3,7 @@
 // program runs.
 #include <benchmark/benchmark.h>
 
+#include "capture/fake_capture_view.h"
 #include "core/app_state.h"
 #include "core/startup.h"
 #include "platform/fake/fake_desktop.h"
@@ -13,7 +14,7 @@ namespace tomarigi {
 namespace {
 
 struct Scene {
-  Scene() : view(desktop), tag(app, desktop, view) {
+  Scene() : view(desktop), captureView(desktop), tag(app, desktop, view, captureView) {
     InitializeApp(app, desktop);
     tag.OnLoad();
     target = desktop.AddWindow(u"議事録_2026年12月12日.txt - メモ帳", Rect{200, 150, 1000, 750});
@@ -24,6 +25,7 @@ struct Scene {
   fake::FakeDesktop desktop;
   AppState app;
   fake::FakeTagView view;
+  fake::FakeCaptureView captureView;
   Tag tag;
   WindowHandle target = 0;
 };

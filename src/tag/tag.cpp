@@ -48,8 +48,8 @@ std::int32_t AnchorFor(std::int32_t code, std::int32_t start, std::int32_t end,
   }
 }
 
-Tag::Tag(AppState& app, Platform& platform, TagView& view)
-    : app_(app), platform_(platform), view_(view) {}
+Tag::Tag(AppState& app, Platform& platform, TagView& view, CaptureView& captureView)
+    : app_(app), platform_(platform), view_(view), capture_(app, platform, captureView) {}
 
 void Tag::OnLoad() {
   platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
@@ -206,10 +206,12 @@ void Tag::RunMenuCommand(res::MenuCommand command) {
     case res::MenuCommand::kFixTarget: ToggleFixedTarget(); break;
     case res::MenuCommand::kTitleClock: ToggleTitleClock(); break;
     case res::MenuCommand::kTargetTopMost: ToggleTargetTopMost(); break;
+    case res::MenuCommand::kCaptureWhole: CaptureTarget(CaptureArea::kWholeWindow); break;
+    case res::MenuCommand::kCaptureClient: CaptureTarget(CaptureArea::kClientArea); break;
     case res::MenuCommand::kSettings: ShowSettings(); break;
     case res::MenuCommand::kAbout: ShowAbout(); break;
     case res::MenuCommand::kExit: Exit(); break;
-    default: break;  // capture and texts come with their features
+    default: break;  // the texts come with their feature
   }
 }
 
@@ -222,6 +224,14 @@ void Tag::ToggleTargetTopMost() {
   // leaves. The system may refuse the change (an elevated program's
   // window): the check mark shows what the window really is.
   menu.targetTopMost = platform_.SetTopMost(attachedTarget, !menu.targetTopMost);
+}
+
+void Tag::CaptureTarget(CaptureArea area) {
+  view_.SetShown(false);
+  busy = true;
+  capture_.Capture(app_.targetWindow, area);
+  view_.SetShown(true);
+  busy = false;
 }
 
 void Tag::ShowAbout() {

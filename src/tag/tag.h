@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "capture/capture_command.h"
 #include "clock/clock_format.h"
 #include "platform/platform.h"
 #include "resources/tag_menu.h"
@@ -33,7 +34,7 @@ inline constexpr std::int16_t kMiddleButton = 4;
 
 class Tag {
  public:
-  Tag(AppState& app, Platform& platform, TagView& view);
+  Tag(AppState& app, Platform& platform, TagView& view, CaptureView& captureView);
 
   // Runs before the window first shows: topmost, label over the client
   // area, timer started, own window registered, no target yet.
@@ -64,6 +65,9 @@ class Tag {
   void ToggleFixedTarget();
   void ToggleTitleClock();
   void ToggleTargetTopMost();
+  // The capture: the tag hides and tracking pauses while the target's
+  // pixels are copied and delivered.
+  void CaptureTarget(CaptureArea area);
   void ShowAbout();
   // The settings dialog: the clock leaves the title while it is open; saved
   // settings take effect (the timer's interval at once, the anchors, clock
@@ -109,6 +113,7 @@ class Tag {
   Platform& platform_;
   TagView& view_;
   ClockFormatter clock_;
+  CaptureCommand capture_;
   bool closed_ = false;
 };
 

@@ -44,6 +44,8 @@ class TagView {
   virtual void SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                               std::int32_t height) = 0;
   virtual void SetTooltipText(std::u16string_view text) = 0;
+  // Hides the tag or shows it again where it was, without activating it.
+  virtual void SetShown(bool shown) = 0;
   // Starts (or restarts) the tracking timer with the given interval.
   virtual void SetTimerInterval(std::int32_t milliseconds) = 0;
   // Shows the popup menu at the mouse position; returns the chosen command,

@@ -167,8 +167,12 @@ class TrackingTest(E2ETestCase):
         self.open_menu()
         xdotool("key", "w")  # a disabled submenu does not open
         stays(lambda: len(self.driver.find("#32768")) == 1, 0.5, "only the popup open")
-        xdotool("key", "o")  # 設定(&O) is there: its mnemonic closes the menu
+        xdotool("key", "o")  # 設定(&O) is there: its mnemonic opens the settings
         wait_for(lambda: not self.driver.find("#32768"), 5, "the menu closed by 設定(&O)")
+        settings = wait_for(lambda: next(iter(self.driver.find(text="Tomarigi - 設定")), None), 5,
+                            "the settings dialog")
+        self.driver.close_window(settings.hwnd)
+        wait_for(lambda: not self.driver.exists(settings.hwnd), 5, "the settings dialog closed")
         notepad = self.start_notepad((100, 150, 400, 300), foreground=True)
         self.wait_tag_above(notepad)
         self.open_menu()

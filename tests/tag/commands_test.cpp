@@ -236,6 +236,22 @@ TEST_F(CommandsTest, ACancelledSettingsDialogChangesNothing) {
   EXPECT_EQ(view.timerInterval, 100);
 }
 
+TEST_F(CommandsTest, ACaptureHidesTheTagAndPausesTrackingMeanwhile) {
+  const WindowHandle a = AddWindow(u"A", Rect{100, 100, 500, 400});
+  Focus(a);
+  const Rect before = TagRect();
+  tag.RunMenuCommand(MenuCommand::kCaptureClient);
+  ASSERT_EQ(captureView.grabs.size(), 1u);
+  EXPECT_EQ(captureView.grabs[0].window, a);
+  EXPECT_FALSE(captureView.grabs[0].whole);
+  ASSERT_TRUE(captureView.clipboard);
+  EXPECT_EQ(view.shownChanges, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(tag.busy);
+  EXPECT_EQ(TagRect(), before);  // back where it was
+  tag.RunMenuCommand(MenuCommand::kCaptureWhole);
+  EXPECT_TRUE(captureView.grabs.back().whole);
+}
+
 TEST_F(CommandsTest, CommandsOfLaterFeaturesDoNothingYet) {
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
   for (const MenuCommand command : {MenuCommand::kCaptureWhole, MenuCommand::kCaptureClient,

@@ -18,7 +18,7 @@ class FakeTagView : public TagView {
   static constexpr int kOuterWidth = res::kTagClientWidthTwips / 15 + 2;
   static constexpr int kOuterHeight = res::kTagClientHeightTwips / 15 + 2;
 
-  explicit FakeTagView(FakeDesktop& desktop) {
+  explicit FakeTagView(FakeDesktop& desktop) : desktop_(desktop) {
     const int x = (1280 - kOuterWidth) / 2;
     const int y = (1024 - kOuterHeight) / 2;
     handle_ = desktop.AddWindow(u"", Rect{x, y, x + kOuterWidth, y + kOuterHeight});
@@ -34,6 +34,10 @@ class FakeTagView : public TagView {
     labelBounds = Rect{left, top, left + width, top + height};
   }
   void SetTooltipText(std::u16string_view text) override { tooltip = std::u16string(text); }
+  void SetShown(bool shown) override {
+    desktop_.Find(handle_)->visible = shown;
+    shownChanges.push_back(shown);
+  }
   void SetTimerInterval(std::int32_t milliseconds) override { timerInterval = milliseconds; }
   res::MenuCommand ShowPopupMenu(const TagMenuState& state) override {
     shownMenus.push_back(state);
@@ -62,8 +66,10 @@ class FakeTagView : public TagView {
   // Runs while a modal dialog is open (ticks keep coming meanwhile).
   std::function<void()> whileModal;
   bool destroyed = false;
+  std::vector<bool> shownChanges;  // hidden (false) and shown again (true)
 
  private:
+  FakeDesktop& desktop_;
   WindowHandle handle_ = 0;
 };
 

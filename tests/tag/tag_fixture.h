@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "capture/fake_capture_view.h"
 #include "core/app_state.h"
 #include "core/startup.h"
 #include "platform/fake/fake_desktop.h"
@@ -21,7 +22,7 @@ class TagFixture : public ::testing::Test {
   static constexpr int kTagWidth = fake::FakeTagView::kOuterWidth;    // 168
   static constexpr int kTagHeight = fake::FakeTagView::kOuterHeight;  // 24
 
-  TagFixture() : view(desktop), tag(app, desktop, view) {
+  TagFixture() : view(desktop), captureView(desktop), tag(app, desktop, view, captureView) {
     InitializeApp(app, desktop);
     tag.OnLoad();
   }
@@ -47,6 +48,7 @@ class TagFixture : public ::testing::Test {
   fake::FakeDesktop desktop;
   AppState app;
   fake::FakeTagView view;
+  fake::FakeCaptureView captureView;
   Tag tag;
 };
 

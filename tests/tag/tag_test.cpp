@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "capture/fake_capture_view.h"
 #include "core/app_state.h"
 #include "core/startup.h"
 #include "platform/fake/fake_desktop.h"
@@ -14,11 +15,12 @@ using fake::SetWindowPosCall;
 
 class TagTest : public ::testing::Test {
  protected:
-  TagTest() : view(desktop), tag(app, desktop, view) { InitializeApp(app, desktop); }
+  TagTest() : view(desktop), captureView(desktop), tag(app, desktop, view, captureView) { InitializeApp(app, desktop); }
 
   fake::FakeDesktop desktop;
   AppState app;
   fake::FakeTagView view;
+  fake::FakeCaptureView captureView;
   Tag tag;
 };
 
@@ -63,7 +65,7 @@ TEST_F(TagTest, ShutdownGivesTheLastTargetItsOwnTopmostStateBack) {
   for (const bool wasTopMost : {false, true}) {
     const WindowHandle target =
         desktop.AddWindow(u"メモ帳", Rect{100, 100, 500, 400}, wasTopMost ? 0 : kWsExTopMost);
-    Tag tag(app, desktop, view);
+    Tag tag(app, desktop, view, captureView);
     tag.OnLoad();
     tag.attachedTarget = target;
     tag.targetTopMost = wasTopMost;

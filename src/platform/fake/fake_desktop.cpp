@@ -83,6 +83,34 @@ bool FakeDesktop::ReplaceFileContents(std::u16string_view path, std::string_view
   return true;
 }
 
+bool FakeDesktop::FileExists(std::u16string_view path) {
+  ++callCount;
+  const auto it = files_.find(std::u16string(path));
+  return it != files_.end() && !(it->second.attributes & kDirectory);
+}
+
+bool FakeDesktop::DeleteFile(std::u16string_view path) {
+  ++callCount;
+  const auto it = files_.find(std::u16string(path));
+  if (it == files_.end() || (it->second.attributes & kDirectory) || Fails(failingWrites_, path)) {
+    return false;
+  }
+  files_.erase(it);
+  return true;
+}
+
+bool FakeDesktop::MoveFileReplacing(std::u16string_view from, std::u16string_view to) {
+  ++callCount;
+  const auto source = files_.find(std::u16string(from));
+  if (source == files_.end() || Fails(failingWrites_, to)) return false;
+  const auto target = files_.find(std::u16string(to));
+  if (target != files_.end() && (target->second.attributes & kDirectory)) return false;
+  File moved = std::move(source->second);
+  files_.erase(source);
+  files_[std::u16string(to)] = std::move(moved);
+  return true;
+}
+
 std::u16string FakeDesktop::LastErrorText() { return failureReason; }
 
 WindowHandle FakeDesktop::GetForegroundWindow() {

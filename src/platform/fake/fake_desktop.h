@@ -90,6 +90,9 @@ class FakeDesktop : public Platform {
   bool IsNormalFile(std::u16string_view path) override;
   FileContents ReadWholeFile(std::u16string_view path) override;
   bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
+  bool FileExists(std::u16string_view path) override;
+  bool DeleteFile(std::u16string_view path) override;
+  bool MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
   std::u16string LastErrorText() override;
   WindowHandle GetForegroundWindow() override;
   bool IsWindow(WindowHandle window) override;

@@ -16,6 +16,7 @@
 #undef GetWindowLong
 #undef GetWindowText
 #undef SetWindowText
+#undef DeleteFile
 
 #include <string>
 #include <string_view>

@@ -36,7 +36,7 @@ std::int16_t ShiftState() {
 }  // namespace
 
 TagWindow::TagWindow(AppState& app, Platform& platform)
-    : app_(app), platform_(platform), tag_(app, platform, *this) {}
+    : app_(app), platform_(platform), captureView_(app.appFolder), tag_(app, platform, *this, captureView_) {}
 
 TagWindow::~TagWindow() {
   if (hwnd_) {
@@ -103,6 +103,10 @@ void TagWindow::SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t
 void TagWindow::SetTooltipText(std::u16string_view text) {
   tooltipText_ = std::u16string(text);
   if (tooltip_) SetToolTip(tooltip_, TTM_UPDATETIPTEXTW, hwnd_, hwnd_, tooltipText_);
+}
+
+void TagWindow::SetShown(bool shown) {
+  ShowWindow(hwnd_, shown ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
 void TagWindow::SetTimerInterval(std::int32_t milliseconds) {

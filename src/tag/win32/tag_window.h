@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "capture/win32/win32_capture_view.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 #include "tag/tag.h"
@@ -34,6 +35,7 @@ class TagWindow : public TagView {
   void SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                       std::int32_t height) override;
   void SetTooltipText(std::u16string_view text) override;
+  void SetShown(bool shown) override;
   void SetTimerInterval(std::int32_t milliseconds) override;
   res::MenuCommand ShowPopupMenu(const TagMenuState& state) override;
   void ShowAboutBox() override;
@@ -50,6 +52,7 @@ class TagWindow : public TagView {
 
   AppState& app_;
   Platform& platform_;
+  Win32CaptureView captureView_;
   Tag tag_;
   HINSTANCE instance_ = nullptr;
   HWND hwnd_ = nullptr;

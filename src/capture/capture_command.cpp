@@ -1,0 +1,113 @@
+#include "capture/capture_command.h"
+
+#include <string>
+
+#include "core/app_state.h"
+#include "resources/capture_texts.h"
+
+namespace tomarigi {
+
+CaptureCommand::CaptureCommand(AppState& app, Platform& platform, CaptureView& view)
+    : app_(app), platform_(platform), view_(view) {}
+
+void CaptureCommand::Capture(WindowHandle target, CaptureArea area) {
+  const std::unique_ptr<CapturedImage> image =
+      view_.Grab(target, area == CaptureArea::kWholeWindow);
+  // Nothing to deliver: no file, no clipboard change, nothing replaced.
+  if (!image) return;
+  if (app_.settings.captureType == 0) {
+    view_.PutOnClipboard(*image, target);
+  } else {
+    DeliverToFile(*image);
+  }
+}
+
+SaveDialogRequest CaptureCommand::SaveRequest(std::u16string folder, std::u16string name,
+                                              ImageFormat format) const {
+  return SaveDialogRequest{std::u16string(res::kSaveDialogTitle),
+                           SaveFileTypes(app_.imageLibraryPresent), std::move(folder),
+                           std::move(name), format};
+}
+
+std::optional<SaveChoice> CaptureCommand::ChooseFile() {
+  const Settings& s = app_.settings;
+  if (s.saveType != 0) {
+    return SaveChoice{s.saveFolder + DateTimeName(platform_.LocalTime()),
+                      FormatForFileType(s.fileType)};
+  }
+  // The BMP entry is selected when the dialog opens, whatever FileType says.
+  return view_.AskForFile(
+      SaveRequest(s.saveFolder, std::u16string(res::kDefaultCaptureName), ImageFormat::kBmp));
+}
+
+void CaptureCommand::DeliverToFile(const CapturedImage& image) {
+  std::optional<SaveChoice> choice = ChooseFile();
+  if (!choice || choice->path.empty()) return;
+  // Without the library only BMP can be written, whatever was asked.
+  ImageFormat format = app_.imageLibraryPresent ? choice->format : ImageFormat::kBmp;
+  std::u16string path = WithExtension(std::move(choice->path), format);
+  if (!ConfirmOverwrite(path, format)) return;
+  Write(image, format, path);
+}
+
+bool CaptureCommand::ConfirmOverwrite(std::u16string& path, ImageFormat& format) {
+  for (;;) {
+    if (!platform_.FileExists(path)) return true;
+    SplitName split = SplitPath(path);
+    std::u16string text(res::kOverwriteFirstLine);
+    text += u"\r\n\"" + split.name + u"\"\r\n";
+    text += res::kOverwriteLastLine;
+    switch (view_.AskOverwrite(text, res::kOverwriteTitle)) {
+      case OverwriteAnswer::kYes:
+        // The old file is replaced only once the new one is complete.
+        return true;
+      case OverwriteAnswer::kCancel:
+        return false;
+      case OverwriteAnswer::kNo: {
+        std::optional<SaveChoice> choice =
+            view_.AskForFile(SaveRequest(std::move(split.folder), std::move(split.name), format));
+        if (!choice || choice->path.empty()) return false;
+        // The name is used as typed here: no extension is added.
+        path = std::move(choice->path);
+        format = app_.imageLibraryPresent ? choice->format : ImageFormat::kBmp;
+        break;
+      }
+    }
+  }
+}
+
+std::u16string CaptureCommand::TemporaryPathFor(const std::u16string& path) {
+  // In the same folder, so the final replace is a rename on one volume.
+  for (int attempt = 0;; ++attempt) {
+    const std::string number = std::to_string(attempt);
+    std::u16string temporary = path + u".tomarigi-" + std::u16string(number.begin(), number.end()) +
+                               u".tmp";
+    if (!platform_.FileExists(temporary) || attempt >= 99) return temporary;
+  }
+}
+
+void CaptureCommand::Write(const CapturedImage& image, ImageFormat format,
+                           const std::u16string& path) {
+  const std::u16string temporary = TemporaryPathFor(path);
+  const WriteOutcome outcome =
+      view_.WriteImage(image, format, ImageOptionsFor(app_.settings), temporary);
+  if (!outcome.written) {
+    platform_.DeleteFile(temporary);
+    TellFailure(path, outcome.reason);
+    return;
+  }
+  if (!platform_.MoveFileReplacing(temporary, path)) {
+    const std::u16string reason = platform_.LastErrorText();
+    platform_.DeleteFile(temporary);
+    TellFailure(path, reason);
+  }
+}
+
+void CaptureCommand::TellFailure(const std::u16string& path, std::u16string_view reason) {
+  std::u16string text(res::kCaptureNotSaved);
+  text += u"\r\n\"" + path + u"\"\r\n";
+  text += reason;
+  view_.ShowError(text, res::kCaptureErrorTitle);
+}
+
+}  // namespace tomarigi

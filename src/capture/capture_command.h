@@ -1,0 +1,46 @@
+// A capture of the target: its pixels copied, then delivered to the
+// clipboard or to a file named after the date and time or chosen in the
+// save dialog, with the extension rule and the overwrite question. A file
+// is written under a temporary name in its folder and then replaces any
+// old one in one step, so a failed write leaves the old file and no partial
+// one; the user is told about a failed write.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "capture/capture_naming.h"
+#include "capture/capture_view.h"
+#include "platform/platform.h"
+
+namespace tomarigi {
+
+struct AppState;
+
+enum class CaptureArea { kWholeWindow, kClientArea };
+
+class CaptureCommand {
+ public:
+  CaptureCommand(AppState& app, Platform& platform, CaptureView& view);
+
+  void Capture(WindowHandle target, CaptureArea area);
+
+  // The overwrite question's loop for `path` (and its format, which the
+  // save dialog may change): true when the file may be written there.
+  bool ConfirmOverwrite(std::u16string& path, ImageFormat& format);
+
+ private:
+  void DeliverToFile(const CapturedImage& image);
+  std::optional<SaveChoice> ChooseFile();
+  void Write(const CapturedImage& image, ImageFormat format, const std::u16string& path);
+  std::u16string TemporaryPathFor(const std::u16string& path);
+  SaveDialogRequest SaveRequest(std::u16string folder, std::u16string name,
+                                ImageFormat format) const;
+  void TellFailure(const std::u16string& path, std::u16string_view reason);
+
+  AppState& app_;
+  Platform& platform_;
+  CaptureView& view_;
+};
+
+}  // namespace tomarigi

@@ -1,0 +1,296 @@
+#include "capture/win32/win32_capture_view.h"
+
+#include <string>
+#include <vector>
+
+#include "capture/image_writer/bgrx_image.h"
+#include "capture/image_writer/bmp_encoder.h"
+#include "capture/image_writer/image_writer_api.h"
+#include "platform/win32/handles.h"
+// After <windows.h>, which they need.
+#include <commdlg.h>
+#include <dwmapi.h>
+
+namespace tomarigi::win32 {
+namespace {
+
+// The system's description of an error code, in the user's language.
+std::u16string ErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string message = length ? FromWide(text, length) : std::u16string();
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == u'\r' || message.back() == u'\n')) {
+    message.pop_back();
+  }
+  if (message.empty()) {
+    const std::string code = std::to_string(error);
+    message = u"エラー " + std::u16string(code.begin(), code.end());
+  }
+  return message;
+}
+
+// A window's pixels in a memory device context: the capture bitmap stays
+// selected into it until it is given to the clipboard or freed with it.
+class GdiImage : public CapturedImage {
+ public:
+  GdiImage(HDC memoryDc, HBITMAP bitmap, std::int32_t width, std::int32_t height)
+      : dc_(memoryDc), bitmap_(bitmap), previous_(SelectObject(memoryDc, bitmap)),
+        width_(width), height_(height) {}
+  ~GdiImage() override {
+    // The previous bitmap back, then the capture freed (unless the
+    // clipboard owns it now), then the device context.
+    if (previous_) SelectObject(dc_, previous_);
+    if (bitmap_) DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  GdiImage(const GdiImage&) = delete;
+  GdiImage& operator=(const GdiImage&) = delete;
+
+  std::int32_t Width() const override { return width_; }
+  std::int32_t Height() const override { return height_; }
+  HDC Dc() const { return dc_; }
+  // The bitmap, no longer selected and no longer owned.
+  HBITMAP Release() {
+    if (previous_) SelectObject(dc_, std::exchange(previous_, nullptr));
+    return std::exchange(bitmap_, nullptr);
+  }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ previous_;
+  std::int32_t width_, height_;
+};
+
+// A device context borrowed from a window for the whole window or its client area.
+class BorrowedDc {
+ public:
+  BorrowedDc(HWND window, bool wholeWindow)
+      : window_(window), dc_(wholeWindow ? GetWindowDC(window) : GetDC(window)) {}
+  ~BorrowedDc() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  BorrowedDc(const BorrowedDc&) = delete;
+  BorrowedDc& operator=(const BorrowedDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// Writes the bytes to a new file; on failure the file is removed again and
+// the system's reason is returned.
+WriteOutcome WriteNewFile(std::u16string_view path, const std::vector<std::uint8_t>& bytes) {
+  const std::u16string name(path);
+  FileHandle file(CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return {false, ErrorText(GetLastError())};
+  size_t written = 0;
+  DWORD error = 0;
+  while (!error && written < bytes.size()) {
+    DWORD chunk = 0;
+    const DWORD toWrite = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1u << 24));
+    if (!WriteFile(file.Get(), bytes.data() + written, toWrite, &chunk, nullptr) || chunk == 0) {
+      error = GetLastError();
+    }
+    written += chunk;
+  }
+  if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
+  if (!file.Close() && !error) error = GetLastError();
+  if (error) {
+    DeleteFileW(Wide(name));
+    return {false, ErrorText(error)};
+  }
+  return {true, {}};
+}
+
+std::u16string LibraryReason(std::u16string_view what) {
+  return std::u16string(image_writer_api::kDllName) + u" " + std::u16string(what);
+}
+
+}  // namespace
+
+Win32CaptureView::Win32CaptureView(std::u16string appFolder) : appFolder_(std::move(appFolder)) {}
+
+Win32CaptureView::~Win32CaptureView() {
+  if (library_) FreeLibrary(library_);
+}
+
+std::unique_ptr<CapturedImage> Win32CaptureView::Grab(WindowHandle window, bool wholeWindow) {
+  const HWND hwnd = ToHwnd(window);
+  if (!IsWindow(hwnd)) return nullptr;
+  RECT area{};
+  int fromX = 0;
+  int fromY = 0;
+  if (wholeWindow) {
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    area = rect;
+    // Modern Windows draws invisible resize borders outside the visible
+    // frame; the image is of the frame the user sees. Where the system does
+    // not say (Wine), the window rectangle is the frame.
+    RECT frame{};
+    if (SUCCEEDED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame,
+                                        sizeof frame)) &&
+        frame.right > frame.left && frame.bottom > frame.top) {
+      area = frame;
+      fromX = frame.left - rect.left;
+      fromY = frame.top - rect.top;
+    }
+  } else {
+    GetClientRect(hwnd, &area);
+  }
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return nullptr;
+
+  const BorrowedDc source(hwnd, wholeWindow);
+  if (!source.Get()) return nullptr;
+  HDC memory = CreateCompatibleDC(source.Get());
+  if (!memory) return nullptr;
+  HBITMAP bitmap = CreateCompatibleBitmap(source.Get(), width, height);
+  if (!bitmap) {
+    DeleteDC(memory);
+    return nullptr;
+  }
+  auto image = std::make_unique<GdiImage>(memory, bitmap, width, height);
+  BitBlt(memory, 0, 0, width, height, source.Get(), fromX, fromY, SRCCOPY);
+  return image;
+}
+
+bool Win32CaptureView::PutOnClipboard(CapturedImage& captured, WindowHandle owner) {
+  auto& image = static_cast<GdiImage&>(captured);
+  // Another program may hold the clipboard for a moment.
+  bool open = false;
+  for (int attempt = 0; attempt < 10 && !open; ++attempt) {
+    open = OpenClipboard(ToHwnd(owner)) != 0;
+    if (!open) Sleep(20);
+  }
+  if (!open) return false;
+  EmptyClipboard();
+  HBITMAP bitmap = image.Release();
+  // The clipboard owns the bitmap from here; if it refused it, it is freed.
+  if (!SetClipboardData(CF_BITMAP, bitmap)) DeleteObject(bitmap);
+  CloseClipboard();
+  return true;
+}
+
+WriteOutcome Win32CaptureView::WriteImage(const CapturedImage& captured, ImageFormat format,
+                                          const ImageOptions& options, std::u16string_view path) {
+  const auto& image = static_cast<const GdiImage&>(captured);
+  if (format != ImageFormat::kBmp) return WriteWithLibrary(image, format, options, path);
+
+  // The pixels as 32-bit rows, top row first, for the BMP encoder.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = image.Width();
+  info.bmiHeader.biHeight = -image.Height();
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  GdiObject<HBITMAP> rows(CreateDIBSection(image.Dc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  HDC copyDc = CreateCompatibleDC(image.Dc());
+  if (!rows.Get() || !bits || !copyDc) {
+    if (copyDc) DeleteDC(copyDc);
+    return {false, ErrorText(ERROR_NOT_ENOUGH_MEMORY)};
+  }
+  const HGDIOBJ previous = SelectObject(copyDc, rows.Get());
+  BitBlt(copyDc, 0, 0, image.Width(), image.Height(), image.Dc(), 0, 0, SRCCOPY);
+  GdiFlush();
+  const image_writer::BgrxImage pixels{static_cast<const std::uint8_t*>(bits), image.Width(),
+                                       image.Height(),
+                                       static_cast<std::ptrdiff_t>(image.Width()) * 4};
+  const std::vector<std::uint8_t> bytes = image_writer::EncodeBmp(pixels);
+  SelectObject(copyDc, previous);
+  DeleteDC(copyDc);
+  return WriteNewFile(path, bytes);
+}
+
+WriteOutcome Win32CaptureView::WriteWithLibrary(const CapturedImage& captured, ImageFormat format,
+                                                const ImageOptions& options,
+                                                std::u16string_view path) {
+  const auto& image = static_cast<const GdiImage&>(captured);
+  if (!library_) {
+    const std::u16string file = appFolder_ + std::u16string(image_writer_api::kDllName);
+    library_ = LoadLibraryExW(Wide(file), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!library_) {
+      return {false, LibraryReason(u"を読み込めませんでした。" + ErrorText(GetLastError()))};
+    }
+  }
+  const std::u16string name(path);
+  SetLastError(0);
+  std::int32_t result = 0;
+  if (format == ImageFormat::kJpeg) {
+    const auto save = reinterpret_cast<image_writer_api::SaveJpegW>(
+        reinterpret_cast<void*>(GetProcAddress(library_, image_writer_api::kSaveJpegW)));
+    if (!save) return {false, LibraryReason(u"に DCSavetoJPEGW がありません。")};
+    result = save(image.Dc(), image.Width(), image.Height(), Wide(name), options.jpegQuality,
+                  options.jpegProgressive ? image_writer_api::kProgressive
+                                          : image_writer_api::kBaseline);
+  } else {
+    const auto save = reinterpret_cast<image_writer_api::SavePngW>(
+        reinterpret_cast<void*>(GetProcAddress(library_, image_writer_api::kSavePngW)));
+    if (!save) return {false, LibraryReason(u"に DCSavetoPNGW がありません。")};
+    result = save(image.Dc(), image.Width(), image.Height(), Wide(name), options.pngMode);
+  }
+  if (result) return {true, {}};
+  const DWORD error = GetLastError();
+  return {false, ErrorText(error ? error : ERROR_WRITE_FAULT)};
+}
+
+std::optional<SaveChoice> Win32CaptureView::AskForFile(const SaveDialogRequest& request) {
+  // Each file type's description and pattern, each followed by a NUL, and
+  // one more NUL at the end.
+  std::u16string filter;
+  int selected = 1;
+  for (size_t i = 0; i < request.types.size(); ++i) {
+    filter += request.types[i].description;
+    filter += u'\0';
+    filter += request.types[i].pattern;
+    filter += u'\0';
+    if (request.types[i].format == request.format) selected = static_cast<int>(i) + 1;
+  }
+  filter += u'\0';
+  std::vector<wchar_t> file(32768, L'\0');
+  std::copy_n(request.fileName.begin(), std::min(request.fileName.size(), file.size() - 1),
+              reinterpret_cast<char16_t*>(file.data()));
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.lpstrFilter = reinterpret_cast<const wchar_t*>(filter.c_str());
+  dialog.nFilterIndex = static_cast<DWORD>(selected);
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrInitialDir = Wide(request.initialFolder);
+  dialog.lpstrTitle = Wide(request.title);
+  // The dialog neither asks about replacing a file nor adds an extension:
+  // both are the program's own steps.
+  dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+  const size_t index = dialog.nFilterIndex >= 1 ? dialog.nFilterIndex - 1 : 0;
+  const ImageFormat format =
+      index < request.types.size() ? request.types[index].format : request.format;
+  return SaveChoice{FromWide(file.data()), format};
+}
+
+OverwriteAnswer Win32CaptureView::AskOverwrite(std::u16string_view text,
+                                               std::u16string_view title) {
+  const std::u16string message(text);
+  const std::u16string caption(title);
+  switch (MessageBoxW(nullptr, Wide(message), Wide(caption), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return OverwriteAnswer::kYes;
+    case IDNO: return OverwriteAnswer::kNo;
+    default: return OverwriteAnswer::kCancel;
+  }
+}
+
+void Win32CaptureView::ShowError(std::u16string_view text, std::u16string_view title) {
+  const std::u16string message(text);
+  const std::u16string caption(title);
+  MessageBoxW(nullptr, Wide(message), Wide(caption), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace tomarigi::win32
