@@ -207,8 +207,9 @@ void Tag::RunMenuCommand(res::MenuCommand command) {
     case res::MenuCommand::kTitleClock: ToggleTitleClock(); break;
     case res::MenuCommand::kTargetTopMost: ToggleTargetTopMost(); break;
     case res::MenuCommand::kAbout: ShowAbout(); break;
+    case res::MenuCommand::kHarvestTexts: HarvestTexts(); break;
     case res::MenuCommand::kExit: Exit(); break;
-    default: break;  // capture, texts and settings come with their features
+    default: break;  // capture and settings come with their features
   }
 }
 
@@ -225,6 +226,10 @@ void Tag::ToggleTargetTopMost() {
 
 void Tag::ShowAbout() {
   RunModalFrame([this] { view_.ShowAboutBox(); });
+}
+
+void Tag::HarvestTexts() {
+  RunModalFrame([this] { view_.ShowHarvestViewer(); });
 }
 
 void Tag::Exit() {

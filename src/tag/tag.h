@@ -65,6 +65,7 @@ class Tag {
   void ToggleTitleClock();
   void ToggleTargetTopMost();
   void ShowAbout();
+  void HarvestTexts();
   void Exit();
   void RunMenuCommand(res::MenuCommand command);
 

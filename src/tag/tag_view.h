@@ -50,6 +50,9 @@ class TagView {
   // Shows the about box modal, owned by the tag window; returns once it
   // has closed.
   virtual void ShowAboutBox() = 0;
+  // Shows the text viewer on the current target modal, owned by the tag
+  // window; returns once it has closed.
+  virtual void ShowHarvestViewer() = 0;
   // Destroys the window; Tag's query-unload has run by then.
   virtual void Destroy() = 0;
 };

@@ -43,6 +43,10 @@ class FakeTagView : public TagView {
     shownDialogs.push_back("about");
     if (whileModal) whileModal();
   }
+  void ShowHarvestViewer() override {
+    shownDialogs.push_back("harvest");
+    if (whileModal) whileModal();
+  }
   void Destroy() override { destroyed = true; }
 
   Rect labelBounds;

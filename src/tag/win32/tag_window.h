@@ -37,6 +37,7 @@ class TagWindow : public TagView {
   void SetTimerInterval(std::int32_t milliseconds) override;
   res::MenuCommand ShowPopupMenu(const TagMenuState& state) override;
   void ShowAboutBox() override;
+  void ShowHarvestViewer() override;
   void Destroy() override;
 
  private:
