@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "harvest/text_harvest.h"
+#include "platform/win32/fonts.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/windows_api.h"
+#include "resources/harvest_layout.h"
 
 namespace tomarigi::win32 {
 namespace {
@@ -183,6 +186,37 @@ TEST(HarvestWin32, CopiedTextIsUnicodeTextAndTheSystemOffersItToOlderPrograms) {
   GlobalUnlock(unicode);
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
   CloseClipboard();
+}
+
+TEST(HarvestWin32, TheViewersCaptionsFitTheirControlsAt96And144Dpi) {
+  // The font and the layout both scale with the DPI; the fixed parts (a
+  // button's edges, a check box's box and gap) are allowed for at their
+  // 96-dpi size scaled up.
+  WindowDc screen(nullptr);
+  const struct {
+    std::u16string_view caption;
+    res::TwipsRect rect;
+    int decorationAt96;  // pixels beside the text
+  } cases[] = {
+      {res::kHarvestAgainCaption, res::kHarvestAgainButton, 12},
+      {res::kHarvestCopyCaption, res::kHarvestCopyButton, 12},
+      {res::kHarvestCloseCaption, res::kHarvestCloseButton, 12},
+      {res::kHarvestMenusCaption, res::kHarvestMenusCheck, 13 + 5},
+  };
+  for (const int dpi : {96, 144}) {
+    GdiObject<HFONT> font(CreateFontFromSpec(res::kHarvestFont, dpi));
+    const HGDIOBJ old = SelectObject(screen.Get(), font.Get());
+    const int twipsPerPixel = TwipsPerPixel(dpi);
+    for (const auto& c : cases) {
+      const std::u16string caption(c.caption);
+      SIZE text{};
+      GetTextExtentPoint32W(screen.Get(), Wide(caption), static_cast<int>(caption.size()), &text);
+      EXPECT_LE(text.cx + MulDiv(c.decorationAt96, dpi, 96), c.rect.width / twipsPerPixel)
+          << dpi << " dpi, caption of " << caption.size() << " characters";
+      EXPECT_LE(text.cy, c.rect.height / twipsPerPixel) << dpi << " dpi";
+    }
+    SelectObject(screen.Get(), old);
+  }
 }
 
 }  // namespace
