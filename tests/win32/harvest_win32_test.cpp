@@ -174,6 +174,15 @@ TEST(HarvestWin32, AControlWhoseThreadDoesNotAnswerIsLeftOut) {
   EXPECT_TRUE(harvest.incomplete);
 }
 
+TEST(HarvestWin32, AControlClosedBeforeItsReadHasNoTextAndDidNotFailToAnswer) {
+  TestWindow window(L"閉じたコントロール");
+  const HWND control = window.AddControl(L"Static", L"消える");
+  Win32Platform platform;
+  EXPECT_EQ(platform.ReadControlText(FromHwnd(control), 1024, 100), u"消える");
+  DestroyWindow(control);
+  EXPECT_EQ(platform.ReadControlText(FromHwnd(control), 1024, 100), u"");
+}
+
 TEST(HarvestWin32, CopiedTextIsUnicodeTextAndTheSystemOffersItToOlderPrograms) {
   TestWindow window(L"クリップボード");
   Win32Platform platform;

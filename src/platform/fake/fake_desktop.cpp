@@ -192,7 +192,7 @@ std::optional<std::u16string> FakeDesktop::ReadControlText(WindowHandle window,
   ++callCount;
   ++controlTextReads;
   const FakeWindow* w = Find(window);
-  if (!w) return std::nullopt;
+  if (!w) return std::u16string();
   if (w->hung || w->readDelayMs > timeoutMs) {
     clockMs_ += timeoutMs;
     return std::nullopt;

@@ -215,8 +215,13 @@ std::optional<std::u16string> Win32Platform::ReadControlText(WindowHandle window
   const HWND hwnd = ToHwnd(window);
   const ULONGLONG started = GetTickCount64();
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &length)) {
+  // A control closed after it was enumerated is no program failing to answer.
+  const auto notAnswered = [hwnd]() -> std::optional<std::u16string> {
+    if (!::IsWindow(hwnd)) return std::u16string();
     return std::nullopt;
+  };
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &length)) {
+    return notAnswered();
   }
   if (length == 0 || maxChars == 0) return std::u16string();
   const ULONGLONG spent = GetTickCount64() - started;
@@ -227,7 +232,7 @@ std::optional<std::u16string> Win32Platform::ReadControlText(WindowHandle window
   DWORD_PTR copied = 0;
   if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(buffer.data()),
                            SMTO_ABORTIFHUNG, static_cast<UINT>(timeoutMs - spent), &copied)) {
-    return std::nullopt;
+    return notAnswered();
   }
   return FromWide(buffer.data(), std::min<size_t>(copied, capacity - 1));
 }
