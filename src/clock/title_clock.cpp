@@ -120,13 +120,16 @@ WindowHandle RemoveClock(TitleClockState& state, Platform& platform) {
 
 }  // namespace
 
+std::u16string FitToTextBuffer(std::u16string text) {
+  if (const size_t nul = text.find(u'\0'); nul != std::u16string::npos) text.resize(nul);
+  if (text.size() > kTitleBufferChars - 1) text.resize(kTitleBufferChars - 1);
+  // A text cut by the buffer must not end in half a character.
+  if (text.size() == kTitleBufferChars - 1 && IsHighSurrogate(text.back())) text.pop_back();
+  return text;
+}
+
 std::u16string GetWindowTitle(Platform& platform, WindowHandle window) {
-  std::u16string title = platform.GetWindowText(window, kTitleBufferChars);
-  if (const size_t nul = title.find(u'\0'); nul != std::u16string::npos) title.resize(nul);
-  if (title.size() > kTitleBufferChars - 1) title.resize(kTitleBufferChars - 1);
-  // A title cut by the buffer must not end in half a character.
-  if (title.size() == kTitleBufferChars - 1 && IsHighSurrogate(title.back())) title.pop_back();
-  return title;
+  return FitToTextBuffer(platform.GetWindowText(window, kTitleBufferChars));
 }
 
 WindowHandle SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle window,

@@ -43,6 +43,11 @@ struct TitleClockState {
 // the terminating NUL).
 inline constexpr std::size_t kTitleBufferChars = 1024;
 
+// A text as a read through that buffer gives it: ended at its first NUL,
+// cut to at most 1023 UTF-16 units, never ending in half of a surrogate
+// pair that the cut split.
+std::u16string FitToTextBuffer(std::u16string text);
+
 // A window's text, at most 1023 UTF-16 units, never ending in half of a
 // surrogate pair; empty for a window that does not exist.
 std::u16string GetWindowTitle(Platform& platform, WindowHandle window);

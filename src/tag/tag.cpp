@@ -210,8 +210,9 @@ void Tag::RunMenuCommand(res::MenuCommand command) {
     case res::MenuCommand::kCaptureClient: CaptureTarget(CaptureArea::kClientArea); break;
     case res::MenuCommand::kSettings: ShowSettings(); break;
     case res::MenuCommand::kAbout: ShowAbout(); break;
+    case res::MenuCommand::kHarvestTexts: HarvestTexts(); break;
     case res::MenuCommand::kExit: Exit(); break;
-    default: break;  // the texts come with their feature
+    default: break;
   }
 }
 
@@ -248,6 +249,10 @@ void Tag::ShowSettings() {
     }
     view_.SetTimerInterval(TimerIntervalFor(app_.settings.timing));
   });
+}
+
+void Tag::HarvestTexts() {
+  RunModalFrame([this] { view_.ShowHarvestViewer(); });
 }
 
 void Tag::Exit() {

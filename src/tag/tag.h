@@ -73,6 +73,7 @@ class Tag {
   // settings take effect (the timer's interval at once, the anchors, clock
   // and capture settings from the next tick on) and the drag offset is reset.
   void ShowSettings();
+  void HarvestTexts();
   void Exit();
   void RunMenuCommand(res::MenuCommand command);
 

@@ -57,6 +57,9 @@ class TagView {
   // Shows the settings dialog modal, owned by the tag window: the settings
   // it saved to Setting.ini, or nothing when it was cancelled.
   virtual std::optional<Settings> ShowSettingsDialog() = 0;
+  // Shows the text viewer on the current target modal, owned by the tag
+  // window; returns once it has closed.
+  virtual void ShowHarvestViewer() = 0;
   // Destroys the window; Tag's query-unload has run by then.
   virtual void Destroy() = 0;
 };

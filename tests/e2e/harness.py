@@ -192,10 +192,38 @@ class Driver:
         working, peak = self.call("memory", hwnd).split(",")
         return int(working), int(peak)
 
-    def hang(self, x: int, y: int, width: int, height: int, milliseconds: int) -> str:
+    def hang(self, x: int, y: int, width: int, height: int, milliseconds: int,
+             children: int = 0) -> str:
         """A window of another program that takes the foreground and then
-        stops answering messages for `milliseconds`."""
-        return self.call("hang", str(x), str(y), str(width), str(height), str(milliseconds))
+        stops answering messages for `milliseconds`; its `children` labels
+        stop answering with it."""
+        return self.call("hang", str(x), str(y), str(width), str(height), str(milliseconds),
+                         str(children))
+
+    def text_window(self, x: int, y: int, width: int, height: int, labels: int = 0) -> str:
+        """A window of another program with controls of every kind (buttons,
+        labels, an edit with typed text, a password edit, an empty label, a
+        Korean label, a button in a container), or with `labels` labels only."""
+        return self.call("textwindow", str(x), str(y), str(width), str(height), str(labels))
+
+    def list_lines(self, hwnd: str) -> list[str]:
+        """The lines of another program's list box."""
+        data = self.call("listlines", hwnd)
+        return [unhex(line) for line in data.split(";")] if data else []
+
+    def select(self, hwnd: str, index: int) -> None:
+        """Selects a line of another program's list box; -1 selects none."""
+        self.call("select", hwnd, str(index))
+
+    def clipboard(self) -> Optional[str]:
+        """The clipboard's Unicode text (CF_UNICODETEXT); None without one."""
+        try:
+            return unhex(self.call("clipboard"))
+        except DriverError:
+            return None
+
+    def set_clipboard(self, text: str) -> None:
+        self.call("setclipboard", tohex(text))
 
     def click(self, hwnd: str) -> None:
         """Clicks a button of another program (BM_CLICK)."""

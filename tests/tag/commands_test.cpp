@@ -252,13 +252,36 @@ TEST_F(CommandsTest, ACaptureHidesTheTagAndPausesTrackingMeanwhile) {
   EXPECT_TRUE(captureView.grabs.back().whole);
 }
 
-TEST_F(CommandsTest, CommandsOfLaterFeaturesDoNothingYet) {
+TEST_F(CommandsTest, TheTextViewerRunsInTheModalFrameOnAFixedTarget) {
+  const WindowHandle a = AddWindow(u"A", Rect{100, 100, 500, 400});
+  const WindowHandle b = AddWindow(u"B", Rect{600, 100, 900, 400});
+  Focus(a);
+  std::vector<WindowHandle> targetsMeanwhile;
+  view.whileModal = [&] {
+    EXPECT_TRUE(tag.busy);
+    // Every harvest while the viewer is open reads the same window.
+    for (const WindowHandle front : {b, a, b}) {
+      Focus(front);
+      targetsMeanwhile.push_back(app.targetWindow);
+    }
+  };
+  ResetRecords();
+  tag.RunMenuCommand(MenuCommand::kHarvestTexts);
+  EXPECT_EQ(view.shownDialogs, std::vector<std::string>{"harvest"});
+  EXPECT_EQ(targetsMeanwhile, (std::vector<WindowHandle>{a, a, a}));
+  EXPECT_FALSE(tag.busy);
+  EXPECT_EQ(desktop.setWindowPosCalls.back(),
+            (SetWindowPosCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
+  tag.OnTick();
+  EXPECT_EQ(app.targetWindow, b);  // tracking resumes
+}
+
+TEST_F(CommandsTest, ADismissedMenuDoesNothing) {
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
-  for (const MenuCommand command : {MenuCommand::kCaptureWhole, MenuCommand::kCaptureClient,
-                                    MenuCommand::kHarvestTexts, MenuCommand::kNone}) {
-    tag.RunMenuCommand(command);
-  }
+  ResetRecords();
+  tag.RunMenuCommand(MenuCommand::kNone);
   EXPECT_TRUE(view.shownDialogs.empty());
+  EXPECT_TRUE(desktop.setWindowPosCalls.empty());
   EXPECT_FALSE(tag.busy);
 }
 

@@ -51,6 +51,11 @@ class FakeTagView : public TagView {
     shownDialogs.push_back("settings");
     if (whileModal) whileModal();
     return std::exchange(settingsDialogSaves, std::nullopt);
+}
+
+  void ShowHarvestViewer() override {
+    shownDialogs.push_back("harvest");
+    if (whileModal) whileModal();
   }
   void Destroy() override { destroyed = true; }
 

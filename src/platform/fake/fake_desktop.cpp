@@ -19,9 +19,29 @@ WindowHandle FakeDesktop::AddWindow(std::u16string title, Rect rect, std::int32_
   return handle;
 }
 
+WindowHandle FakeDesktop::AddChild(WindowHandle parent, std::u16string text) {
+  const WindowHandle child = AddWindow(std::move(text), Rect{});
+  windows_.at(child).parent = parent;
+  windows_.at(parent).children.push_back(child);
+  return child;
+}
+
 void FakeDesktop::CloseWindow(WindowHandle window) {
+  FakeWindow* w = Find(window);
+  if (!w) return;
+  for (const WindowHandle child : std::vector<WindowHandle>(w->children)) CloseWindow(child);
+  if (FakeWindow* parent = Find(windows_.at(window).parent)) {
+    std::erase(parent->children, window);
+  }
   windows_.erase(window);
   if (foreground_ == window) foreground_ = 0;
+}
+
+MenuHandle FakeDesktop::AddMenu(std::vector<MenuEntry> items) {
+  const MenuHandle menu = nextMenu_;
+  nextMenu_ += 0x10;
+  menus_[menu] = std::move(items);
+  return menu;
 }
 
 void FakeDesktop::DeliverLateTitles(WindowHandle window) {
@@ -181,6 +201,85 @@ bool FakeDesktop::SetWindowText(WindowHandle window, std::u16string_view text) {
   if (recordCalls) titleWrites.emplace_back(window, std::u16string(text));
   w->title = std::u16string(text);
   return true;
+}
+
+void FakeDesktop::AppendDescendants(const FakeWindow& window,
+                                    std::vector<WindowHandle>& out) const {
+  for (const WindowHandle child : window.children) {
+    out.push_back(child);
+    AppendDescendants(windows_.at(child), out);
+  }
+}
+
+std::vector<WindowHandle> FakeDesktop::DescendantWindows(WindowHandle window) {
+  ++callCount;
+  std::vector<WindowHandle> descendants;
+  if (const FakeWindow* w = Find(window)) AppendDescendants(*w, descendants);
+  return descendants;
+}
+
+std::optional<std::u16string> FakeDesktop::ReadControlText(WindowHandle window,
+                                                           std::size_t maxChars,
+                                                           std::uint32_t timeoutMs) {
+  ++callCount;
+  ++controlTextReads;
+  const FakeWindow* w = Find(window);
+  if (!w) return std::u16string();
+  if (w->hung || w->readDelayMs > timeoutMs) {
+    clockMs_ += timeoutMs;
+    return std::nullopt;
+  }
+  clockMs_ += w->readDelayMs;
+  if (maxChars == 0) return std::u16string();
+  return w->title.substr(0, maxChars - 1);
+}
+
+bool FakeDesktop::IsPasswordField(WindowHandle window) {
+  ++callCount;
+  const FakeWindow* w = Find(window);
+  return w && w->password;
+}
+
+MenuHandle FakeDesktop::MenuBar(WindowHandle window) {
+  ++callCount;
+  const FakeWindow* w = Find(window);
+  return w ? w->menuBar : 0;
+}
+
+MenuHandle FakeDesktop::SystemMenu(WindowHandle window) {
+  ++callCount;
+  const FakeWindow* w = Find(window);
+  return w ? w->systemMenu : 0;
+}
+
+int FakeDesktop::MenuItemCount(MenuHandle menu) {
+  ++callCount;
+  const auto it = menus_.find(menu);
+  return it == menus_.end() ? -1 : static_cast<int>(it->second.size());
+}
+
+MenuEntry FakeDesktop::MenuItemAt(MenuHandle menu, int position) {
+  ++callCount;
+  const auto it = menus_.find(menu);
+  if (it == menus_.end() || position < 0 || static_cast<size_t>(position) >= it->second.size()) {
+    return {};
+  }
+  // Whatever the test put in, also "text" of items not drawn as text (an
+  // owner-drawn item's data), so the logic's own rule is what is tested.
+  return it->second[static_cast<size_t>(position)];
+}
+
+bool FakeDesktop::SetClipboardText(WindowHandle owner, std::u16string_view text) {
+  ++callCount;
+  ++clipboardWrites;
+  clipboardOwner = owner;
+  clipboardText = std::u16string(text);
+  return true;
+}
+
+std::uint64_t FakeDesktop::MonotonicMilliseconds() {
+  ++callCount;
+  return clockMs_;
 }
 
 Rect FakeDesktop::MonitorRect(WindowHandle window) {

@@ -29,6 +29,20 @@ struct FakeWindow {
   // An elevated program's window: the system refuses to change its
   // always-on-top state for the program.
   bool refusesTopMost = false;
+
+  // Child windows, in the order the system enumerates them; 0 for a
+  // top-level window's parent. A child's text is its `title`; a hung
+  // window's text reads time out too.
+  WindowHandle parent = 0;
+  std::vector<WindowHandle> children;
+  // An edit control that hides what is typed into it.
+  bool password = false;
+  // How long the window's program takes to answer a text read: a read
+  // advances the fake clock by this much, or by the read's timeout when
+  // that is shorter (and the read then gets nothing).
+  std::uint32_t readDelayMs = 0;
+  MenuHandle menuBar = 0;
+  MenuHandle systemMenu = 0;
 };
 
 struct SetWindowPosCall {
@@ -53,7 +67,14 @@ class FakeDesktop : public Platform {
 
   // --- Setting the scene ----------------------------------------------------
   WindowHandle AddWindow(std::u16string title, Rect rect, std::int32_t exStyle = 0);
+  // A child window of `parent` (a control) with the given text.
+  WindowHandle AddChild(WindowHandle parent, std::u16string text);
+  // Closes a window and all its descendants.
   void CloseWindow(WindowHandle window);
+  // A menu of the given items; their submenus are menus made before.
+  MenuHandle AddMenu(std::vector<MenuEntry> items);
+  // The clock runs only when the test (or a slow window) moves it.
+  void AdvanceClock(std::uint64_t milliseconds) { clockMs_ += milliseconds; }
   // The title writes a slow window's program has not handled yet arrive.
   void DeliverLateTitles(WindowHandle window);
   void SetForeground(WindowHandle window) { foreground_ = window; }
@@ -82,6 +103,11 @@ class FakeDesktop : public Platform {
   int titleReads = 0;
   std::vector<std::pair<WindowHandle, std::u16string>> titleWrites;
   std::vector<std::u16string> openedLinks;
+  // The clipboard's Unicode text (nothing while it is empty) and who put it there.
+  std::optional<std::u16string> clipboardText;
+  WindowHandle clipboardOwner = 0;
+  int clipboardWrites = 0;
+  int controlTextReads = 0;
   // Every platform call, for counting the cost of a timer tick.
   int callCount = 0;
 
@@ -103,10 +129,20 @@ class FakeDesktop : public Platform {
   bool SetTopMost(WindowHandle window, bool topMost) override;
   std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
   bool SetWindowText(WindowHandle window, std::u16string_view text) override;
+  std::vector<WindowHandle> DescendantWindows(WindowHandle window) override;
+  std::optional<std::u16string> ReadControlText(WindowHandle window, std::size_t maxChars,
+                                                std::uint32_t timeoutMs) override;
+  bool IsPasswordField(WindowHandle window) override;
+  MenuHandle MenuBar(WindowHandle window) override;
+  MenuHandle SystemMenu(WindowHandle window) override;
+  int MenuItemCount(MenuHandle menu) override;
+  MenuEntry MenuItemAt(MenuHandle menu, int position) override;
   Rect MonitorRect(WindowHandle window) override;
   void OpenLink(std::u16string_view target) override;
   std::u16string ResourceString(int id) override;
+  bool SetClipboardText(WindowHandle owner, std::u16string_view text) override;
   LocalDateTime LocalTime() override;
+  std::uint64_t MonotonicMilliseconds() override;
   DisplayMetrics Display() override;
 
  private:
@@ -116,7 +152,12 @@ class FakeDesktop : public Platform {
   };
   bool Fails(const std::vector<std::u16string>& list, std::u16string_view path) const;
 
+  void AppendDescendants(const FakeWindow& window, std::vector<WindowHandle>& out) const;
+
   std::map<WindowHandle, FakeWindow> windows_;
+  std::map<MenuHandle, std::vector<MenuEntry>> menus_;
+  MenuHandle nextMenu_ = 0x20000;
+  std::uint64_t clockMs_ = 1'000'000;
   WindowHandle nextHandle_ = 0x10010;
   WindowHandle foreground_ = 0;
   DisplayMetrics display_{1280 * 15, 1024 * 15, 15, 15};

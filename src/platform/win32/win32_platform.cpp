@@ -1,5 +1,7 @@
 #include "platform/win32/win32_platform.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,11 +210,203 @@ std::u16string Win32Platform::ResourceString(int id) {
   return length > 0 && text ? FromWide(text, static_cast<size_t>(length)) : std::u16string();
 }
 
+// --- Window contents ---------------------------------------------------------------
+
+namespace {
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM list) {
+  reinterpret_cast<std::vector<WindowHandle>*>(list)->push_back(FromHwnd(hwnd));
+  return TRUE;
+}
+
+HMENU ToHmenu(MenuHandle menu) { return reinterpret_cast<HMENU>(menu); }
+MenuHandle FromHmenu(HMENU menu) { return reinterpret_cast<MenuHandle>(menu); }
+
+bool IsEditClassName(std::u16string_view name) {
+  // "Edit", and the rich edits ("RichEdit20W", "RICHEDIT50W", ...).
+  std::u16string lower(name);
+  for (char16_t& c : lower) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return lower == u"edit" || lower.starts_with(u"richedit");
+}
+
+}  // namespace
+
+std::vector<WindowHandle> Win32Platform::DescendantWindows(WindowHandle window) {
+  std::vector<WindowHandle> descendants;
+  // The system answers from its own window tree: no message is sent.
+  if (::IsWindow(ToHwnd(window))) {
+    EnumChildWindows(ToHwnd(window), CollectWindow, reinterpret_cast<LPARAM>(&descendants));
+  }
+  return descendants;
+}
+
+std::optional<std::u16string> Win32Platform::ReadControlText(WindowHandle window,
+                                                             std::size_t maxChars,
+                                                             std::uint32_t timeoutMs) {
+  // GetWindowText never asks another program for a control's live text (an
+  // edit's typed text); these messages do, each given up on when its
+  // program does not answer in time.
+  const HWND hwnd = ToHwnd(window);
+  const ULONGLONG started = GetTickCount64();
+  DWORD_PTR length = 0;
+  // A control closed after it was enumerated is no program failing to answer.
+  const auto notAnswered = [hwnd]() -> std::optional<std::u16string> {
+    if (!::IsWindow(hwnd)) return std::u16string();
+    return std::nullopt;
+  };
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &length)) {
+    return notAnswered();
+  }
+  if (length == 0 || maxChars == 0) return std::u16string();
+  const ULONGLONG spent = GetTickCount64() - started;
+  if (spent >= timeoutMs) return std::nullopt;
+  // The length may be an upper bound (double-byte texts); one more for the NUL.
+  const size_t capacity = std::min<size_t>(static_cast<size_t>(length) + 1, maxChars);
+  std::vector<wchar_t> buffer(capacity, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(buffer.data()),
+                           SMTO_ABORTIFHUNG, static_cast<UINT>(timeoutMs - spent), &copied)) {
+    return notAnswered();
+  }
+  return FromWide(buffer.data(), std::min<size_t>(copied, capacity - 1));
+}
+
+bool Win32Platform::IsPasswordField(WindowHandle window) {
+  const HWND hwnd = ToHwnd(window);
+  if ((GetWindowLongPtrW(hwnd, GWL_STYLE) & ES_PASSWORD) == 0) return false;
+  // The style bit means something else for other classes; a superclassed
+  // edit (a framework's own edit class) still reports "Edit" as its real class.
+  wchar_t name[64] = {};
+  const UINT length = RealGetWindowClassW(hwnd, name, static_cast<UINT>(std::size(name)));
+  if (length > 0 && IsEditClassName(FromWide(name, length))) return true;
+  const int own = GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
+  return own > 0 && IsEditClassName(FromWide(name, static_cast<size_t>(own)));
+}
+
+MenuHandle Win32Platform::MenuBar(WindowHandle window) {
+  const HWND hwnd = ToHwnd(window);
+  // Only a top-level window has a menu bar; a child's "menu" is its id.
+  if (!::IsWindow(hwnd) || (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
+  const HMENU menu = GetMenu(hwnd);
+  return menu && IsMenu(menu) ? FromHmenu(menu) : 0;
+}
+
+MenuHandle Win32Platform::SystemMenu(WindowHandle window) {
+  const HWND hwnd = ToHwnd(window);
+  if (!::IsWindow(hwnd)) return 0;
+  const HMENU menu = ::GetSystemMenu(hwnd, FALSE);
+  return menu && IsMenu(menu) ? FromHmenu(menu) : 0;
+}
+
+int Win32Platform::MenuItemCount(MenuHandle menu) { return GetMenuItemCount(ToHmenu(menu)); }
+
+MenuEntry Win32Platform::MenuItemAt(MenuHandle menu, int position) {
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+  if (!GetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(position), TRUE, &info)) return {};
+  MenuEntry entry;
+  entry.submenu = FromHmenu(info.hSubMenu);
+  // An owner-drawn item's "text" is its program's data, a bitmap item's a
+  // bitmap: neither is read.
+  if (info.fType & MFT_OWNERDRAW) {
+    entry.kind = MenuEntryKind::kOwnerDrawn;
+    return entry;
+  }
+  if (info.fType & MFT_BITMAP) {
+    entry.kind = MenuEntryKind::kBitmap;
+    return entry;
+  }
+  if (info.fType & MFT_SEPARATOR) {
+    entry.kind = MenuEntryKind::kSeparator;
+    return entry;
+  }
+  info.fMask = MIIM_STRING;
+  info.dwTypeData = nullptr;
+  info.cch = 0;
+  if (!GetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(position), TRUE, &info) ||
+      info.cch == 0) {
+    return entry;
+  }
+  std::vector<wchar_t> buffer(static_cast<size_t>(info.cch) + 1, L'\0');
+  info.dwTypeData = buffer.data();
+  info.cch = static_cast<UINT>(buffer.size());
+  if (GetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(position), TRUE, &info)) {
+    entry.text = FromWide(buffer.data(), std::min<size_t>(info.cch, buffer.size() - 1));
+  }
+  return entry;
+}
+
+// --- Clipboard ---------------------------------------------------------------------
+
+namespace {
+
+// The clipboard, open for as long as the object lives.
+class OpenClipboardSession {
+ public:
+  explicit OpenClipboardSession(HWND owner) {
+    // Another program may hold it for a moment.
+    for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
+      open_ = OpenClipboard(owner) != 0;
+      if (!open_) Sleep(10);
+    }
+  }
+  ~OpenClipboardSession() {
+    if (open_) CloseClipboard();
+  }
+  OpenClipboardSession(const OpenClipboardSession&) = delete;
+  OpenClipboardSession& operator=(const OpenClipboardSession&) = delete;
+  bool Open() const { return open_; }
+
+ private:
+  bool open_ = false;
+};
+
+// Movable global memory, freed unless handed over to the clipboard.
+class GlobalMemory {
+ public:
+  explicit GlobalMemory(size_t bytes) : memory_(GlobalAlloc(GMEM_MOVEABLE, bytes)) {}
+  ~GlobalMemory() {
+    if (memory_) GlobalFree(memory_);
+  }
+  GlobalMemory(const GlobalMemory&) = delete;
+  GlobalMemory& operator=(const GlobalMemory&) = delete;
+  HGLOBAL Get() const { return memory_; }
+  HGLOBAL Release() { return std::exchange(memory_, nullptr); }
+
+ private:
+  HGLOBAL memory_;
+};
+
+}  // namespace
+
+bool Win32Platform::SetClipboardText(WindowHandle owner, std::u16string_view text) {
+  GlobalMemory memory((text.size() + 1) * sizeof(wchar_t));
+  if (!memory.Get()) return false;
+  {
+    auto* data = static_cast<char16_t*>(GlobalLock(memory.Get()));
+    if (!data) return false;
+    std::copy(text.begin(), text.end(), data);
+    data[text.size()] = u'\0';
+    GlobalUnlock(memory.Get());
+  }
+  const OpenClipboardSession clipboard(ToHwnd(owner));
+  if (!clipboard.Open() || !EmptyClipboard()) return false;
+  // The system makes CF_TEXT from it for programs that ask for that.
+  if (!SetClipboardData(CF_UNICODETEXT, memory.Get())) return false;
+  memory.Release();  // the clipboard owns it now
+  return true;
+}
+
 LocalDateTime Win32Platform::LocalTime() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   return LocalDateTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
+
+std::uint64_t Win32Platform::MonotonicMilliseconds() { return GetTickCount64(); }
 
 DisplayMetrics Win32Platform::Display() {
   const ScreenScale& scale = ScreenScale::Get();

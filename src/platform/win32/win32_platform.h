@@ -24,10 +24,20 @@ class Win32Platform : public Platform {
   bool SetTopMost(WindowHandle window, bool topMost) override;
   std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
   bool SetWindowText(WindowHandle window, std::u16string_view text) override;
+  std::vector<WindowHandle> DescendantWindows(WindowHandle window) override;
+  std::optional<std::u16string> ReadControlText(WindowHandle window, std::size_t maxChars,
+                                                std::uint32_t timeoutMs) override;
+  bool IsPasswordField(WindowHandle window) override;
+  MenuHandle MenuBar(WindowHandle window) override;
+  MenuHandle SystemMenu(WindowHandle window) override;
+  int MenuItemCount(MenuHandle menu) override;
+  MenuEntry MenuItemAt(MenuHandle menu, int position) override;
   Rect MonitorRect(WindowHandle window) override;
   void OpenLink(std::u16string_view target) override;
   std::u16string ResourceString(int id) override;
+  bool SetClipboardText(WindowHandle owner, std::u16string_view text) override;
   LocalDateTime LocalTime() override;
+  std::uint64_t MonotonicMilliseconds() override;
   DisplayMetrics Display() override;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "about/win32/about_window.h"
 #include "core/app_state.h"
+#include "harvest/win32/harvest_window.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/screen_scale.h"
 #include "platform/win32/tooltips.h"
@@ -144,6 +145,11 @@ void TagWindow::ShowAboutBox() {
 std::optional<Settings> TagWindow::ShowSettingsDialog() {
   SettingsWindow settings(app_, platform_, hwnd_, instance_);
   return settings.RunModal();
+}
+
+void TagWindow::ShowHarvestViewer() {
+  HarvestWindow viewer(app_, platform_, hwnd_, instance_);
+  viewer.RunModal();
 }
 
 void TagWindow::Destroy() {

@@ -40,6 +40,7 @@ class TagWindow : public TagView {
   res::MenuCommand ShowPopupMenu(const TagMenuState& state) override;
   void ShowAboutBox() override;
   std::optional<Settings> ShowSettingsDialog() override;
+  void ShowHarvestViewer() override;
   void Destroy() override;
 
  private:

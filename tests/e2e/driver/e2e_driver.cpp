@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,9 +114,18 @@ LRESULT CALLBACK HungWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+void AddStatics(HWND parent, int count, const wchar_t* prefix) {
+  for (int i = 0; i < count; ++i) {
+    const std::wstring text = prefix + std::to_wstring(i);
+    CreateWindowExW(0, L"Static", text.c_str(), WS_CHILD | WS_VISIBLE, 4 + (i % 8) * 40,
+                    4 + (i / 8) * 2, 38, 16, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+}
+
 // A window of another program that stops answering: its thread takes the
 // foreground, then pumps no messages for `milliseconds`, then recovers.
-HWND StartHungWindow(int x, int y, int width, int height, DWORD milliseconds) {
+// It holds `children` static controls, which stop answering with it.
+HWND StartHungWindow(int x, int y, int width, int height, DWORD milliseconds, int children) {
   static const bool registered = [] {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = HungWindowProc;
@@ -131,6 +141,7 @@ HWND StartHungWindow(int x, int y, int width, int height, DWORD milliseconds) {
     HWND hwnd = CreateWindowExW(0, L"TomarigiE2EHung", L"\u5FDC\u7B54\u306A\u3057",
                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    AddStatics(hwnd, children, L"\u5FDC\u7B54\u306A\u3057 ");
     SetForegroundWindow(hwnd);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
@@ -142,6 +153,113 @@ HWND StartHungWindow(int x, int y, int width, int height, DWORD milliseconds) {
   WaitForSingleObject(ready, 10000);
   CloseHandle(ready);
   return window;
+}
+
+// Types `text` into an edit control the way the keyboard would reach it.
+void Type(HWND edit, const std::wstring& text) {
+  for (const wchar_t c : text) SendMessageW(edit, WM_CHAR, c, 1);
+}
+
+// A window of another program with controls of every kind whose texts the
+// tag's text viewer collects (or must not): buttons, a label, an edit with
+// typed text, a password edit, an empty label, a Korean label and a button
+// inside a container; or, with `statics` > 0, that many labels only.
+// Its own thread answers its messages until the window is closed.
+HWND StartTextWindow(int x, int y, int width, int height, int statics) {
+  static const bool registered = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = HungWindowProc;  // ends its thread when destroyed
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = L"TomarigiE2ETexts";
+    return RegisterClassW(&windowClass) != 0;
+  }();
+  (void)registered;
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HWND window = nullptr;
+  std::thread([=, &window] {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    HWND hwnd = CreateWindowExW(0, L"TomarigiE2ETexts", L"\u53D6\u5F97\u306E\u5BFE\u8C61",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
+                                nullptr, instance, nullptr);
+    const auto add = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int top,
+                         HWND parent) {
+      return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 8, top, 200, 22,
+                             parent ? parent : hwnd, nullptr, instance, nullptr);
+    };
+    if (statics > 0) {
+      AddStatics(hwnd, statics, L"\u9805\u76EE ");
+    } else {
+      add(L"Button", L"\u306F\u3044(&Y)", BS_PUSHBUTTON, 8, nullptr);           // はい(&Y)
+      add(L"Button", L"\u30AD\u30E3\u30F3\u30BB\u30EB", BS_PUSHBUTTON, 34, nullptr);  // キャンセル
+      add(L"Static", L"\u30E9\u30D9\u30EB\uFF1A\u540D\u524D", 0, 60, nullptr);  // ラベル：名前
+      Type(add(L"Edit", L"", WS_BORDER | ES_AUTOHSCROLL, 86, nullptr),
+           L"\u5165\u529B\u3057\u305F\u6587\u5B57");  // 入力した文字
+      Type(add(L"Edit", L"", WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 112, nullptr),
+           L"\u3072\u307F\u3064123");  // ひみつ123
+      add(L"Static", L"", 0, 138, nullptr);
+      add(L"Static", L"\uD55C\uAD6D\uC5B4 \uD14D\uC2A4\uD2B8", 0, 164, nullptr);  // 한국어 텍스트
+      const HWND box = add(L"Static", L"", 0, 190, nullptr);
+      add(L"Button", L"\u5B6B\u306E\u30DC\u30BF\u30F3", BS_PUSHBUTTON, 0, box);  // 孫のボタン
+    }
+    window = hwnd;
+    SetEvent(ready);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }).detach();
+  WaitForSingleObject(ready, 10000);
+  CloseHandle(ready);
+  return window;
+}
+
+// The lines of another program's list box, each as hexadecimal UTF-16.
+std::string ListLines(HWND list) {
+  DWORD_PTR count = 0;
+  if (!SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &count)) {
+    throw std::runtime_error("timeout");
+  }
+  std::string out;
+  for (DWORD_PTR i = 0; i < count; ++i) {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(list, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length);
+    std::vector<wchar_t> text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied);
+    if (i > 0) out += ';';
+    out += Hex(std::wstring(text.data(), std::min<size_t>(copied, length)));
+  }
+  return out;
+}
+
+// The clipboard's Unicode text as hexadecimal UTF-16; "err empty" without one.
+std::string ClipboardText() {
+  if (!OpenClipboard(nullptr)) return "err clipboard busy";
+  std::string answer = "err empty";
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+      answer = "ok " + Hex(text);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return answer;
+}
+
+std::string SetClipboardText(const std::wstring& text) {
+  if (!OpenClipboard(nullptr)) return "err clipboard busy";
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  auto* data = static_cast<wchar_t*>(GlobalLock(memory));
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, data);
+  GlobalUnlock(memory);
+  const bool ok = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  if (!ok) GlobalFree(memory);
+  CloseClipboard();
+  return ok ? "ok" : "err failed";
 }
 
 // The longest horizontal run of link-blue pixels in a window as it is on
@@ -267,10 +385,38 @@ std::string Run(const std::string& line) {
            std::to_string(counters.PeakWorkingSetSize);
   }
   if (command == "hang") {
-    int x = 0, y = 0, w = 0, h = 0, ms = 0;
-    in >> x >> y >> w >> h >> ms;
-    HWND window = StartHungWindow(x, y, w, h, static_cast<DWORD>(ms));
+    int x = 0, y = 0, w = 0, h = 0, ms = 0, children = 0;
+    in >> x >> y >> w >> h >> ms >> children;
+    HWND window = StartHungWindow(x, y, w, h, static_cast<DWORD>(ms), children);
     return window ? "ok " + HandleText(window) : "err no window";
+  }
+  if (command == "textwindow") {
+    int x = 0, y = 0, w = 0, h = 0, statics = 0;
+    in >> x >> y >> w >> h >> statics;
+    HWND window = StartTextWindow(x, y, w, h, statics);
+    return window ? "ok " + HandleText(window) : "err no window";
+  }
+  if (command == "listlines") {
+    std::string h;
+    in >> h;
+    return "ok " + ListLines(ParseHandle(h));
+  }
+  if (command == "select") {
+    // Selects a line of another program's list box (-1: none).
+    std::string h;
+    int index = 0;
+    in >> h >> index;
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(ParseHandle(h), LB_SETCURSEL, static_cast<WPARAM>(index), 0,
+                               SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)
+               ? "ok"
+               : "err timeout";
+  }
+  if (command == "clipboard") return ClipboardText();
+  if (command == "setclipboard") {
+    std::string text;
+    in >> text;
+    return SetClipboardText(Unhex(text));
   }
   if (command == "click") {
     std::string h;

@@ -1,0 +1,45 @@
+#include "harvest/harvest_viewer.h"
+
+#include "core/app_state.h"
+#include "harvest/harvest_view.h"
+#include "harvest/text_harvest.h"
+#include "resources/harvest_layout.h"
+
+namespace tomarigi {
+
+HarvestViewer::HarvestViewer(AppState& app, Platform& platform, HarvestView& view)
+    : app_(app), platform_(platform), view_(view) {}
+
+void HarvestViewer::OnLoad() {
+  platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
+  registryIndex_ = app_.ownWindows.RegisterOwnWindow(view_.Handle());
+  OnHarvestAgain();
+}
+
+void HarvestViewer::OnHarvestAgain() {
+  view_.ClearLines();
+  lines_.clear();
+  // The tracking loop is paused while the viewer is open, so every harvest
+  // reads the same window.
+  Harvest harvest = HarvestTexts(platform_, app_.targetWindow, view_.MenusTicked());
+  lines_ = std::move(harvest.lines);
+  if (harvest.incomplete) lines_.emplace_back(res::kHarvestIncompleteNotice);
+  view_.AddLines(lines_);
+}
+
+void HarvestViewer::OnCopy() {
+  const int selected = view_.SelectedLine();
+  if (selected < 0 || static_cast<size_t>(selected) >= lines_.size()) return;
+  platform_.SetClipboardText(view_.Handle(), lines_[static_cast<size_t>(selected)]);
+}
+
+void HarvestViewer::OnCloseButton() { view_.Unload(); }
+
+void HarvestViewer::OnClose() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
+  app_.ownWindows.UnregisterOwnWindow(registryIndex_);
+}
+
+}  // namespace tomarigi

@@ -1,0 +1,83 @@
+#include "harvest/text_harvest.h"
+
+#include <algorithm>
+
+#include "clock/title_clock.h"
+
+namespace tomarigi {
+namespace {
+
+class Harvester {
+ public:
+  Harvester(Platform& platform, std::uint32_t budgetMs)
+      : platform_(platform), deadline_(platform.MonotonicMilliseconds() + budgetMs) {}
+
+  void AddTitle(WindowHandle target) {
+    harvest_.lines.push_back(GetWindowTitle(platform_, target));
+  }
+
+  void AddMenu(MenuHandle menu, int depth) {
+    if (menu == 0 || depth > kMaxMenuDepth) return;
+    const int count = platform_.MenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+      if (OutOfTime()) return;
+      const MenuEntry item = platform_.MenuItemAt(menu, position);
+      if (item.kind == MenuEntryKind::kText) {
+        std::u16string text = FitToTextBuffer(item.text);
+        if (!text.empty()) harvest_.lines.push_back(std::u16string(depth, u'>') + text);
+      }
+      // Separators and items without text can still open a submenu.
+      AddMenu(item.submenu, depth + 1);
+    }
+  }
+
+  void AddControls(WindowHandle target) {
+    for (const WindowHandle control : platform_.DescendantWindows(target)) {
+      // Whatever the system would hand out, a password is never collected.
+      if (platform_.IsPasswordField(control)) continue;
+      if (OutOfTime()) return;
+      const std::uint64_t left = deadline_ - platform_.MonotonicMilliseconds();
+      const auto timeout = static_cast<std::uint32_t>(
+          std::min<std::uint64_t>(left, kControlReadTimeoutMs));
+      std::optional<std::u16string> text =
+          platform_.ReadControlText(control, kTitleBufferChars, timeout);
+      if (!text) {
+        harvest_.incomplete = true;
+        continue;
+      }
+      std::u16string line = FitToTextBuffer(std::move(*text));
+      if (!line.empty()) harvest_.lines.push_back(std::move(line));
+    }
+  }
+
+  Harvest Take() { return std::move(harvest_); }
+
+ private:
+  // True once the budget is spent; what is left is then left out.
+  bool OutOfTime() {
+    if (platform_.MonotonicMilliseconds() < deadline_) return false;
+    harvest_.incomplete = true;
+    return true;
+  }
+
+  Platform& platform_;
+  const std::uint64_t deadline_;
+  Harvest harvest_;
+};
+
+}  // namespace
+
+Harvest HarvestTexts(Platform& platform, WindowHandle target, bool withMenus,
+                     std::uint32_t budgetMs) {
+  Harvester harvester(platform, budgetMs);
+  harvester.AddTitle(target);
+  if (!platform.IsWindow(target)) return harvester.Take();
+  if (withMenus) {
+    harvester.AddMenu(platform.MenuBar(target), 0);
+    harvester.AddMenu(platform.SystemMenu(target), 0);
+  }
+  harvester.AddControls(target);
+  return harvester.Take();
+}
+
+}  // namespace tomarigi

@@ -1,0 +1,44 @@
+// The text viewer on screen, modal over the tag window: the list of
+// harvested lines, "メニューも取得" and the three buttons. Its behaviour is
+// HarvestViewer's; this class builds the layout and turns messages into
+// its events.
+#pragma once
+
+#include "harvest/harvest_view.h"
+#include "harvest/harvest_viewer.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/modal_window.h"
+
+namespace tomarigi::win32 {
+
+class HarvestWindow : public ModalWindow, public HarvestView {
+ public:
+  HarvestWindow(AppState& app, Platform& platform, HWND owner, HINSTANCE instance);
+  ~HarvestWindow() override;
+
+  // Shows the viewer and returns once it has been closed.
+  void RunModal();
+
+  // HarvestView
+  WindowHandle Handle() const override { return FromHwnd(hwnd_); }
+  bool MenusTicked() const override;
+  void ClearLines() override;
+  void AddLines(std::span<const std::u16string> lines) override;
+  int SelectedLine() const override;
+  void Unload() override { Close(); }
+
+ private:
+  void OnClosing() override { viewer_.OnClose(); }
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool Create();
+  // A harvest can take up to its budget: the wait cursor shows meanwhile.
+  void HarvestAgain();
+
+  HarvestViewer viewer_;
+  HWND list_ = nullptr;
+  HWND menusCheck_ = nullptr;
+  HWND harvestAgain_ = nullptr;
+  GdiObject<HFONT> font_;
+};
+
+}  // namespace tomarigi::win32
