@@ -98,8 +98,7 @@ TEST(Bmp, EmptyImagesGiveNoBytes) {
   }
 }
 
-TEST(Bmp, StreamedBytesEqualTheBufferedOnes) {
-  // Tall enough for several blocks, wide enough for a partial last one.
+TEST(Bmp, WrittenBytesEqualTheEncodedOnes) {
   for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {1000, 300}, {70001, 3}}) {
     TestImage image(w, h, 4);
     image.Fill([](int32_t x, int32_t y) {

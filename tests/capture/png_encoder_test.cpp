@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "failing_sink.h"
@@ -125,6 +126,20 @@ TEST(Png, IndexColoursStopsAfterTheLimit) {
     }
 }
 
+TEST(Png, SortingThePaletteKeepsEveryPixelsColour) {
+  TestImage image(300, 3);
+  image.Fill(testing::Colours(200).colour);
+  IndexedImage indexed;
+  ASSERT_TRUE(IndexColours(image.View(), 256, &indexed));
+  const IndexedImage before = indexed;
+  SortPalette(&indexed);
+  EXPECT_TRUE(std::is_sorted(indexed.palette.begin(), indexed.palette.end()));
+  ASSERT_EQ(indexed.indices.size(), before.indices.size());
+  for (size_t i = 0; i < indexed.indices.size(); ++i) {
+    ASSERT_EQ(indexed.palette[indexed.indices[i]], before.palette[before.indices[i]]) << i;
+  }
+}
+
 TEST(Png, WhiteIsAnOrdinaryPaletteColour) {
   // White and black side by side with 254 others: index 255 may be white.
   TestImage image(16, 16);
@@ -137,6 +152,19 @@ TEST(Png, WhiteIsAnOrdinaryPaletteColour) {
   ASSERT_TRUE(decoded.ok);
   EXPECT_EQ(decoded.palette_size, 256);
   EXPECT_EQ(decoded.rgb, image.Rgb24());
+}
+
+TEST(Png, ScreensAreFlatAndPhotosAreNot) {
+  const std::vector<std::pair<Recipe, bool>> cases = {
+      {testing::Screen(), true}, {testing::Colours(2), false}, {testing::Photo(), false}};
+  for (const auto& [recipe, flat] : cases) {
+    TestImage image(200, 40);
+    image.Fill(recipe.colour);
+    EXPECT_EQ(IsFlat(image.View()), flat) << recipe.name;
+  }
+  TestImage plain(200, 40);
+  plain.Fill([](int32_t, int32_t) { return testing::Rgb{255, 255, 255}; });
+  EXPECT_TRUE(IsFlat(plain.View()));
 }
 
 // --- Mode 2: quantised ------------------------------------------------------------------------

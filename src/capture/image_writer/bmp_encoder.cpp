@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace tomarigi::image_writer {
@@ -87,28 +88,13 @@ std::vector<uint8_t> EncodeBmp(const BgrxImage& image) {
 EncodeStatus WriteBmp(const BgrxImage& image, ByteSink& sink) {
   if (image.Empty()) return EncodeStatus::kOk;
   if (image.pixels == nullptr) return EncodeStatus::kInvalidArgument;
-  const size_t row_size = BmpRowSize(image.width);
-  // Blocks small enough to stay in the cache between conversion and write.
-  constexpr size_t kBlockTarget = 128 * 1024;
-  const int32_t rows_per_block = static_cast<int32_t>(
-      std::clamp<size_t>(kBlockTarget / row_size, 1, static_cast<size_t>(image.height)));
-  std::vector<uint8_t> block;
-  try {
-    block.resize(std::max<size_t>(kBmpPixelOffset, row_size * static_cast<size_t>(rows_per_block)));
-  } catch (const std::bad_alloc&) {
-    return EncodeStatus::kOutOfMemory;
-  }
-  WriteHeader(image.width, image.height, block.data());
-  if (!sink.Write(block.data(), kBmpPixelOffset)) return sink.Failure();
-  int32_t y = image.height - 1;
-  while (y >= 0) {
-    const int32_t rows = std::min(rows_per_block, y + 1);
-    uint8_t* row = block.data();
-    for (int32_t i = 0; i < rows; ++i, --y, row += row_size) {
-      ConvertRow(image.Row(y), image.width, row, row_size);
-    }
-    if (!sink.Write(block.data(), row_size * static_cast<size_t>(rows))) return sink.Failure();
-  }
+  // The whole file in one buffer and one write: measured faster than writing
+  // it in cache-sized blocks, which costs the file system more per byte.
+  const size_t size = BmpFileSize(image.width, image.height);
+  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
+  if (!bytes) return EncodeStatus::kOutOfMemory;
+  EncodeBmpInto(image, bytes.get());
+  if (!sink.Write(bytes.get(), size)) return sink.Failure();
   return EncodeStatus::kOk;
 }
 

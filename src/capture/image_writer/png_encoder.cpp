@@ -115,16 +115,56 @@ EncodeStatus RunFrame(Frame& frame, size_t row_bytes, ByteSink& sink) {
 
 // --- Rows ----------------------------------------------------------------------------------
 
+uint32_t Colour(const uint8_t* bgrx) {
+  return static_cast<uint32_t>(bgrx[0]) | static_cast<uint32_t>(bgrx[1]) << 8 |
+         static_cast<uint32_t>(bgrx[2]) << 16;
+}
+
+// One BGRX pixel as red, green, blue in the low three bytes (little-endian).
+uint32_t RgbOf(uint32_t bgrx) {
+  return (bgrx & 0xFF) << 16 | (bgrx & 0xFF00) | (bgrx >> 16 & 0xFF);
+}
+
 const uint8_t* ProduceRgbRow(const void* context, int32_t y, uint8_t* buffer) {
   const auto& image = *static_cast<const BgrxImage*>(context);
   const uint8_t* source = image.Row(y);
   uint8_t* out = buffer;
-  for (int32_t x = 0; x < image.width; ++x, source += 4, out += 3) {
+  int32_t x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Each pixel is stored as 4 bytes, the next one 3 bytes on: the row
+    // buffer has room for the one byte written past the last pixel.
+    for (; x < image.width; ++x, source += 4, out += 3) {
+      uint32_t pixel;
+      std::memcpy(&pixel, source, 4);
+      const uint32_t rgb = RgbOf(pixel);
+      std::memcpy(out, &rgb, 4);
+    }
+  }
+  for (; x < image.width; ++x, source += 4, out += 3) {
     out[0] = source[2];
     out[1] = source[1];
     out[2] = source[0];
   }
   return buffer;
+}
+
+// The share of pixels equal to their left neighbour, over every fourth row:
+// high for screens (flat panels, text on plain ground), low for photos.
+double FlatShare(const BgrxImage& image) {
+  if (image.width < 2) return 1.0;
+  uint64_t equal = 0;
+  uint64_t total = 0;
+  for (int32_t y = 0; y < image.height; y += 4) {
+    const uint8_t* row = image.Row(y);
+    uint32_t left = Colour(row);
+    for (int32_t x = 1; x < image.width; ++x) {
+      const uint32_t colour = Colour(row + 4 * x);
+      equal += colour == left;
+      left = colour;
+    }
+    total += static_cast<uint64_t>(image.width - 1);
+  }
+  return static_cast<double>(equal) / static_cast<double>(total);
 }
 
 struct IndexedRows {
@@ -186,11 +226,6 @@ class ColourTable {
   std::array<uint32_t, kSlots> keys_;
   std::array<uint8_t, kSlots> indices_;
 };
-
-uint32_t Colour(const uint8_t* bgrx) {
-  return static_cast<uint32_t>(bgrx[0]) | static_cast<uint32_t>(bgrx[1]) << 8 |
-         static_cast<uint32_t>(bgrx[2]) << 16;
-}
 
 // --- Quantisation -------------------------------------------------------------------------
 
@@ -254,23 +289,51 @@ PngMode PngModeFromByte(uint8_t mode) {
   }
 }
 
-PngCompression TruecolourCompression(PngMode mode) {
-  switch (mode) {
-    case PngMode::kFast: return {PNG_FILTER_SUB, 1, Z_RLE, 9};
-    case PngMode::kNormal:
-    case PngMode::kQuantized: break;
-  }
-  return {PNG_ALL_FILTERS, 6, Z_DEFAULT_STRATEGY, 9};
+// The settings below were chosen with bench/image_writer/png_settings_sweep
+// on screenshots of Wine programs and a photo-like image (1280x1024):
+//  - Screens compress best unfiltered with zlib's best setting; photos best
+//    with the Paeth filter and zlib's run-length strategy, which is also
+//    several times faster than its default matching on such data.
+//  - The fast mode: the Up filter with run-length encoding (levels 1 to 3 of
+//    zlib's default matching make files twice as large on screens), memory
+//    level 5: its smaller blocks made screens 20 % smaller and faster.
+//  - Palette images: the palette sorted by colour value (which alone made
+//    screens up to 7 % smaller), unfiltered, zlib level 8 in mode 0 (level 9
+//    took twice the time for 1 to 3 % less) and 9 in mode 2, both with memory
+//    level 5 (slightly smaller than 8 or 9); run-length encoding in the fast
+//    mode.
+PngCompression TruecolourCompression(PngMode mode, bool flat) {
+  if (mode == PngMode::kFast) return {PNG_FILTER_UP, 6, Z_RLE, 5};
+  if (flat) return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 9};
+  return {PNG_FILTER_PAETH, 6, Z_RLE, 9};
 }
 
 PngCompression PaletteCompression(PngMode mode) {
   switch (mode) {
-    case PngMode::kFast: return {PNG_FILTER_NONE, 1, Z_DEFAULT_STRATEGY, 9};
-    case PngMode::kNormal: return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 9};
+    case PngMode::kFast: return {PNG_FILTER_NONE, 6, Z_RLE, 9};
+    case PngMode::kNormal: return {PNG_FILTER_NONE, 8, Z_DEFAULT_STRATEGY, 5};
     case PngMode::kQuantized: break;
   }
-  return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 9};
+  return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 5};
 }
+
+void SortPalette(IndexedImage* image) {
+  const size_t colours = image->palette.size();
+  std::array<uint8_t, 256> order{};
+  for (size_t i = 0; i < colours; ++i) order[i] = static_cast<uint8_t>(i);
+  std::sort(order.begin(), order.begin() + static_cast<ptrdiff_t>(colours),
+            [&](uint8_t a, uint8_t b) { return image->palette[a] < image->palette[b]; });
+  std::array<uint8_t, 256> new_index{};
+  std::vector<uint32_t> sorted(colours);
+  for (size_t i = 0; i < colours; ++i) {
+    new_index[order[i]] = static_cast<uint8_t>(i);
+    sorted[i] = image->palette[order[i]];
+  }
+  image->palette = std::move(sorted);
+  for (uint8_t& index : image->indices) index = new_index[index];
+}
+
+bool IsFlat(const BgrxImage& image) { return FlatShare(image) >= kFlatShareOfScreens; }
 
 bool IndexColours(const BgrxImage& image, int max_colours, IndexedImage* out) {
   max_colours = std::clamp(max_colours, 1, 256);
@@ -337,19 +400,22 @@ EncodeStatus EncodePng(const BgrxImage& image, PngMode mode, ByteSink& sink) {
   IndexedImage indexed;
   try {
     if (IndexColours(image, 256, &indexed)) {
+      if (mode != PngMode::kFast) SortPalette(&indexed);
       return WritePalettePng(indexed, image.width, image.height, PaletteCompression(mode), sink);
     }
     if (mode == PngMode::kQuantized) {
       indexed = IndexedImage{};
       const EncodeStatus quantized = Quantize(image, &indexed);
       if (quantized != EncodeStatus::kOk) return quantized;
+      SortPalette(&indexed);
       return WritePalettePng(indexed, image.width, image.height, PaletteCompression(mode), sink);
     }
   } catch (const std::bad_alloc&) {
     return EncodeStatus::kOutOfMemory;
   }
   indexed = IndexedImage{};  // the truecolour path needs no indices
-  return WriteTruecolourPng(image, TruecolourCompression(mode), sink);
+  const bool flat = mode != PngMode::kFast && IsFlat(image);
+  return WriteTruecolourPng(image, TruecolourCompression(mode, flat), sink);
 }
 
 }  // namespace tomarigi::image_writer

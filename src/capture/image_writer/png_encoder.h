@@ -1,10 +1,10 @@
 // PNG files through libpng and zlib, in three modes:
 //  - kNormal: lossless and small at a moderate time. A capture of at most 256
 //    colours becomes a palette image of the smallest bit depth that holds
-//    them (1, 2, 4 or 8), unfiltered; any other becomes 8-bit RGB with
-//    adaptive filters.
-//  - kFast: lossless and as fast as possible: the cheapest filter and zlib's
-//    fastest setting, RGB or palette as above.
+//    them (1, 2, 4 or 8); any other becomes 8-bit RGB, compressed one way for
+//    screen-like images and another for photo-like ones.
+//  - kFast: lossless and fast: a cheap filter and zlib's run-length
+//    encoding, palette or RGB as above.
 //  - kQuantized: lossy and smallest: libimagequant reduces the capture to at
 //    most 256 colours (with dithering) and a palette image is written with
 //    zlib's best compression. A capture of at most 256 colours takes the
@@ -35,16 +35,26 @@ struct PngCompression {
   int strategy;  // Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE, ...
   int mem_level; // zlib 1..9
 };
-PngCompression TruecolourCompression(PngMode mode);
+// flat: the image looks like a screen rather than a photo (see IsFlat).
+PngCompression TruecolourCompression(PngMode mode, bool flat);
 PngCompression PaletteCompression(PngMode mode);
+
+// Whether at least kFlatShareOfScreens of the pixels (sampled) equal their
+// left neighbour, as on screens; photos score far lower.
+inline constexpr double kFlatShareOfScreens = 0.5;
+bool IsFlat(const BgrxImage& image);
 
 // The capture as palette indices, when it has at most max_colours colours.
 struct IndexedImage {
-  std::vector<uint32_t> palette;  // 0x00RRGGBB in order of first appearance
+  std::vector<uint32_t> palette;  // 0x00RRGGBB (IndexColours: in order of first appearance)
   std::vector<uint8_t> indices;   // width * height, rows top-down
 };
 // False when the image has more than max_colours (at most 256) colours.
 bool IndexColours(const BgrxImage& image, int max_colours, IndexedImage* out);
+
+// Orders the palette by colour value (0xRRGGBB) and renumbers the indices:
+// the same pixels, in files that compress better.
+void SortPalette(IndexedImage* image);
 
 // The bit depth a palette of this many colours needs: 1, 2, 4 or 8.
 int PaletteBitDepth(size_t colours);
