@@ -4,15 +4,20 @@ one corpus in one run, and prints the figures side by side with the targets.
 
     compare.py --bench BUILD/image_writer_bench --corpus DIR --out DIR [--runs N]
 
-Our times: Google Benchmark's median (real time) of --runs repetitions, each
-writing the file from pixels in memory. Tool times: the median wall time of
---runs runs of the process, which also reads its input file (PPM for cjpeg
-and optipng, PNG for pngquant) and starts up.
+Our times: the best of --runs single writes (Google Benchmark repetitions of
+one iteration), each writing the file from pixels in memory. Tool times: the best wall time of
+--runs runs of the process, which also starts up and reads its input file
+(PPM for cjpeg and optipng, PNG for pngquant). Best-of-N, because the machine
+is shared: the least disturbed run is the closest to the real cost.
+
+Everything runs with OMP_NUM_THREADS=1: TransG32.dll's libimagequant is built
+without OpenMP, so single-threaded quantisation is what users get (and on a
+busy 2-core machine two OpenMP threads were slower than one, for pngquant too).
 """
 import argparse
 import json
+import os
 import pathlib
-import statistics
 import subprocess
 import sys
 import time
@@ -20,16 +25,16 @@ import time
 
 def run_bench(bench, corpus, out, runs):
     result = subprocess.run(
-        [str(bench), f"--corpus={corpus}", f"--out={out}", "--benchmark_format=json",
-         f"--benchmark_repetitions={runs}", "--benchmark_report_aggregates_only=true",
-         "--benchmark_min_time=0.2"],
+        [str(bench), f"--corpus={corpus}", f"--out={out}", "--single", "--benchmark_format=json",
+         f"--benchmark_repetitions={runs}"],
         capture_output=True, text=True, check=True)
     figures = {}
     for entry in json.loads(result.stdout)["benchmarks"]:
-        if entry.get("aggregate_name") != "median":
+        if entry.get("run_type") != "iteration":
             continue
         case, image = entry["run_name"].split("/")[:2]
-        figures[(case, image)] = (entry["real_time"], int(entry["bytes"]))  # ms, bytes
+        best = figures.get((case, image), (float("inf"), 0))[0]
+        figures[(case, image)] = (min(best, entry["real_time"]), int(entry["bytes"]))  # ms, bytes
     return figures
 
 
@@ -40,7 +45,7 @@ def time_tool(command, output, runs):
         start = time.perf_counter()
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         times.append((time.perf_counter() - start) * 1000.0)
-    return statistics.median(times), output.stat().st_size
+    return min(times), output.stat().st_size
 
 
 def main():
@@ -50,6 +55,7 @@ def main():
     parser.add_argument("--out", required=True, type=pathlib.Path)
     parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
+    os.environ["OMP_NUM_THREADS"] = "1"
     args.out.mkdir(parents=True, exist_ok=True)
     tools_out = args.out / "tools"
     tools_out.mkdir(exist_ok=True)
@@ -105,6 +111,7 @@ def main():
         check(image, "PNG quantized size", b("png_quantized"), tools[("pngquant", image)][1], "pngquant", 1.1, "bytes")
         check(image, "PNG quantized time", t("png_quantized"), tools[("pngquant", image)][0], "pngquant", 1.0, "ms")
 
+    print(f"Best of {args.runs} runs each; OMP_NUM_THREADS=1.")
     print(f"{'image':<9} {'figure':<22} {'ours':>12} {'reference':>12}  {'':<20} {'ratio':>6}  target")
     print("\n".join(rows))
     print(f"\n{len(rows) - failures} of {len(rows)} targets met", file=sys.stderr)

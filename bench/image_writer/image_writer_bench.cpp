@@ -3,7 +3,10 @@
 // PPM files (see tools/bench_image_writer.sh, which makes it and compares the
 // figures with the command-line tools of the same libraries).
 //
-//   image_writer_bench --corpus=DIR --out=DIR [Google Benchmark flags]
+//   image_writer_bench --corpus=DIR --out=DIR [--single] [Google Benchmark flags]
+//
+// --single: one write per repetition, so that repetitions give single-run
+// times (comparable with timing a command-line tool's single runs).
 //
 // Cases per image: bmp (the program's BMP writer), bmp_fwrite (the same bytes
 // prepared beforehand, one fwrite), jpeg_baseline and jpeg_progressive at
@@ -107,9 +110,12 @@ int main(int argc, char** argv) {
   fs::path corpus_dir;
   fs::path out_dir = fs::temp_directory_path() / "image_writer_bench";
   std::vector<char*> rest;
+  bool single = false;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.rfind("--corpus=", 0) == 0) {
+    if (arg == "--single") {
+      single = true;
+    } else if (arg.rfind("--corpus=", 0) == 0) {
       corpus_dir = arg.substr(9);
     } else if (arg.rfind("--out=", 0) == 0) {
       out_dir = arg.substr(6);
@@ -143,12 +149,12 @@ int main(int argc, char** argv) {
     auto add = [&](const std::string& name, const std::string& extension,
                    std::function<bool(const fs::path&)> write) {
       const fs::path path = out_dir / (capture.name + "." + name + extension);
-      benchmark::RegisterBenchmark((name + "/" + capture.name).c_str(),
-                                   [write, path](benchmark::State& state) {
-                                     Run(state, [&] { return write(path); }, path);
-                                   })
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+      auto* registered = benchmark::RegisterBenchmark((name + "/" + capture.name).c_str(),
+                                                      [write, path](benchmark::State& state) {
+                                                        Run(state, [&] { return write(path); }, path);
+                                                      });
+      registered->Unit(benchmark::kMillisecond)->UseRealTime();
+      if (single) registered->Iterations(1);
     };
     auto encoded = [image](std::function<EncodeStatus(const BgrxImage&, ByteSink&)> encode) {
       return [image, encode](const fs::path& path) {

@@ -169,29 +169,51 @@ TEST(Png, ScreensAreFlatAndPhotosAreNot) {
 
 // --- Mode 2: quantised ------------------------------------------------------------------------
 
-// Quantisation of a many-colour image: a palette of at most 256 colours and,
-// with dithering, a PSNR of at least 30 dB against the original.
-constexpr double kQuantizedMinimumPsnr = 30.0;
+// Quantisation of images with more than 256 colours: a palette of at most
+// 256 colours, decoding (with dithering) to at least the stated PSNR: 35 dB
+// for the photo-like images (measured 39.9 and 47.6), 25 dB for 889 random
+// colours (29.6), 50 dB when one colour too many (64.4), 35 dB for 300 (40.1).
+struct QuantizedCase {
+  Recipe recipe;
+  int32_t width;
+  int32_t height;
+  double minimum_psnr;
+};
 
-TEST(PngQuantized, ManyColoursBecomeAPaletteCloseToTheOriginal) {
-  for (const Recipe& recipe : {testing::Photo(), testing::Screen(), testing::Colours(257)}) {
-    for (auto [w, h] : {std::pair{64, 48}, {33, 17}, {1, 37}, {37, 1}}) {
-      TestImage image(w, h);
-      image.Fill(recipe.colour);
-      const DecodedImage decoded = DecodePng(Encode(image, PngMode::kQuantized));
-      ASSERT_TRUE(decoded.ok) << decoded.error;
-      EXPECT_EQ(decoded.width, w);
-      EXPECT_EQ(decoded.height, h);
-      EXPECT_EQ(decoded.colour_type, 3) << recipe.name;
-      EXPECT_LE(decoded.palette_size, 256);
-      EXPECT_EQ(decoded.bit_depth, PaletteBitDepth(static_cast<size_t>(decoded.palette_size)));
-      EXPECT_GE(testing::Psnr(decoded.rgb, image.Rgb24()), kQuantizedMinimumPsnr)
-          << recipe.name << " " << w << "x" << h;
-    }
-  }
+class PngQuantized : public ::testing::TestWithParam<QuantizedCase> {};
+
+TEST_P(PngQuantized, ManyColoursBecomeAPaletteCloseToTheOriginal) {
+  const QuantizedCase& c = GetParam();
+  TestImage image(c.width, c.height);
+  image.Fill(c.recipe.colour);
+  std::set<std::vector<uint8_t>> distinct;
+  const std::vector<uint8_t> rgb = image.Rgb24();
+  for (size_t i = 0; i < rgb.size(); i += 3) distinct.insert({rgb[i], rgb[i + 1], rgb[i + 2]});
+  ASSERT_GT(distinct.size(), 256u) << "the case must need quantisation";
+
+  const DecodedImage decoded = DecodePng(Encode(image, PngMode::kQuantized));
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_EQ(decoded.width, c.width);
+  EXPECT_EQ(decoded.height, c.height);
+  EXPECT_EQ(decoded.colour_type, 3);
+  EXPECT_LE(decoded.palette_size, 256);
+  EXPECT_EQ(decoded.bit_depth, PaletteBitDepth(static_cast<size_t>(decoded.palette_size)));
+  EXPECT_GE(testing::Psnr(decoded.rgb, rgb), c.minimum_psnr);
 }
 
-TEST(PngQuantized, FewColoursStayExact) {
+INSTANTIATE_TEST_SUITE_P(
+    Recipes, PngQuantized,
+    ::testing::Values(QuantizedCase{testing::Photo(), 64, 48, 35.0}, QuantizedCase{testing::Photo(), 33, 17, 35.0},
+                      QuantizedCase{testing::Colours(1000), 300, 20, 25.0},
+                      QuantizedCase{testing::Colours(257), 257, 1, 50.0},
+                      QuantizedCase{testing::Colours(257), 1, 257, 50.0},
+                      QuantizedCase{testing::Colours(300), 300, 4, 35.0}),
+    [](const auto& info) {
+      return info.param.recipe.name + "_" + std::to_string(info.param.width) + "x" +
+             std::to_string(info.param.height);
+    });
+
+TEST(PngQuantizedMode, FewColoursStayExact) {
   TestImage image(50, 20);
   image.Fill(testing::Colours(40).colour);
   const DecodedImage decoded = DecodePng(Encode(image, PngMode::kQuantized));
@@ -200,7 +222,7 @@ TEST(PngQuantized, FewColoursStayExact) {
   EXPECT_EQ(decoded.palette_size, 40);
 }
 
-TEST(PngQuantized, IsSmallerThanLosslessForPhotos) {
+TEST(PngQuantizedMode, IsSmallerThanLosslessForPhotos) {
   TestImage image(256, 128);
   image.Fill(testing::Photo().colour);
   EXPECT_LT(Encode(image, PngMode::kQuantized).size(), Encode(image, PngMode::kNormal).size());

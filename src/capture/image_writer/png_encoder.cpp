@@ -291,7 +291,8 @@ PngMode PngModeFromByte(uint8_t mode) {
 
 // The settings below were chosen with bench/image_writer/png_settings_sweep
 // on screenshots of Wine programs and a photo-like image (1280x1024):
-//  - Screens compress best unfiltered with zlib's best setting; photos best
+//  - Screens compress best unfiltered with zlib's best setting (memory level
+//    5: 1 to 2 % smaller than 8 or 9, no slower); photos best
 //    with the Paeth filter and zlib's run-length strategy, which is also
 //    several times faster than its default matching on such data.
 //  - The fast mode: the Up filter with run-length encoding (levels 1 to 3 of
@@ -304,7 +305,7 @@ PngMode PngModeFromByte(uint8_t mode) {
 //    mode.
 PngCompression TruecolourCompression(PngMode mode, bool flat) {
   if (mode == PngMode::kFast) return {PNG_FILTER_UP, 6, Z_RLE, 5};
-  if (flat) return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 9};
+  if (flat) return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 5};
   return {PNG_FILTER_PAETH, 6, Z_RLE, 9};
 }
 
