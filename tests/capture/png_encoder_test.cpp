@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
 #include "failing_sink.h"
 #include "image_decoders.h"
@@ -70,13 +69,11 @@ TEST_P(PngLossless, DecodesToTheSamePixels) {
   EXPECT_EQ(decoded.rgb, image.Rgb24());
 
   // The layout follows from the colours the image really holds.
-  std::set<std::vector<uint8_t>> distinct;
-  const std::vector<uint8_t> rgb = image.Rgb24();
-  for (size_t i = 0; i < rgb.size(); i += 3) distinct.insert({rgb[i], rgb[i + 1], rgb[i + 2]});
-  if (distinct.size() <= 256) {
+  const size_t distinct = testing::DistinctColours(image);
+  if (distinct <= 256) {
     EXPECT_EQ(decoded.colour_type, 3);
-    EXPECT_EQ(decoded.palette_size, static_cast<int>(distinct.size()));
-    EXPECT_EQ(decoded.bit_depth, PaletteBitDepth(distinct.size()));
+    EXPECT_EQ(decoded.palette_size, static_cast<int>(distinct));
+    EXPECT_EQ(decoded.bit_depth, PaletteBitDepth(distinct));
   } else {
     EXPECT_EQ(decoded.colour_type, 2);
     EXPECT_EQ(decoded.bit_depth, 8);
@@ -186,10 +183,8 @@ TEST_P(PngQuantized, ManyColoursBecomeAPaletteCloseToTheOriginal) {
   const QuantizedCase& c = GetParam();
   TestImage image(c.width, c.height);
   image.Fill(c.recipe.colour);
-  std::set<std::vector<uint8_t>> distinct;
+  ASSERT_GT(testing::DistinctColours(image), 256u) << "the case must need quantisation";
   const std::vector<uint8_t> rgb = image.Rgb24();
-  for (size_t i = 0; i < rgb.size(); i += 3) distinct.insert({rgb[i], rgb[i + 1], rgb[i + 2]});
-  ASSERT_GT(distinct.size(), 256u) << "the case must need quantisation";
 
   const DecodedImage decoded = DecodePng(Encode(image, PngMode::kQuantized));
   ASSERT_TRUE(decoded.ok) << decoded.error;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,17 @@ class TestImage {
   ptrdiff_t stride_;
   std::vector<uint8_t> bytes_;
 };
+
+// How many different colours the image holds.
+inline size_t DistinctColours(const TestImage& image) {
+  std::set<uint32_t> colours;
+  for (int32_t y = 0; y < image.height(); ++y)
+    for (int32_t x = 0; x < image.width(); ++x) {
+      const Rgb c = image.Get(x, y);
+      colours.insert(static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b);
+    }
+  return colours.size();
+}
 
 // Recipes: each a named way to colour an image.
 struct Recipe {
