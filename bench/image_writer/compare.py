@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Runs the image writers and the command-line tools of the same libraries on
+one corpus in one run, and prints the figures side by side with the targets.
+
+    compare.py --bench BUILD/image_writer_bench --corpus DIR --out DIR [--runs N]
+
+Our times: the best of --runs single writes (Google Benchmark repetitions of
+one iteration), each writing the file from pixels in memory. Tool times: the best wall time of
+--runs runs of the process, which also starts up and reads its input file
+(PPM for cjpeg and optipng, PNG for pngquant). Best-of-N, because the machine
+is shared: the least disturbed run is the closest to the real cost.
+
+Everything runs with OMP_NUM_THREADS=1: TransG32.dll's libimagequant is built
+without OpenMP, so single-threaded quantisation is what users get (and on a
+busy 2-core machine two OpenMP threads were slower than one, for pngquant too).
+"""
+import argparse
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import time
+
+
+def run_bench(bench, corpus, out, runs):
+    result = subprocess.run(
+        [str(bench), f"--corpus={corpus}", f"--out={out}", "--single", "--benchmark_format=json",
+         f"--benchmark_repetitions={runs}"],
+        capture_output=True, text=True, check=True)
+    figures = {}
+    for entry in json.loads(result.stdout)["benchmarks"]:
+        if entry.get("run_type") != "iteration":
+            continue
+        case, image = entry["run_name"].split("/")[:2]
+        best = figures.get((case, image), (float("inf"), 0))[0]
+        figures[(case, image)] = (min(best, entry["real_time"]), int(entry["bytes"]))  # ms, bytes
+    return figures
+
+
+def time_tool(command, output, runs):
+    times = []
+    for _ in range(runs):
+        output.unlink(missing_ok=True)
+        start = time.perf_counter()
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        times.append((time.perf_counter() - start) * 1000.0)
+    return min(times), output.stat().st_size
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bench", required=True, type=pathlib.Path)
+    parser.add_argument("--corpus", required=True, type=pathlib.Path)
+    parser.add_argument("--out", required=True, type=pathlib.Path)
+    parser.add_argument("--runs", type=int, default=7)
+    args = parser.parse_args()
+    os.environ["OMP_NUM_THREADS"] = "1"
+    args.out.mkdir(parents=True, exist_ok=True)
+    tools_out = args.out / "tools"
+    tools_out.mkdir(exist_ok=True)
+
+    ours = run_bench(args.bench, args.corpus, args.out / "ours", args.runs)
+    images = sorted({image for _, image in ours})
+    tools = {}
+    for image in images:
+        ppm = args.corpus / f"{image}.ppm"
+        png = args.corpus / f"{image}.png"
+        o = tools_out
+        commands = {
+            "cjpeg": (["cjpeg", "-quality", "90", "-outfile", o / f"{image}.jpg", ppm], o / f"{image}.jpg"),
+            "cjpeg_optimize": (["cjpeg", "-quality", "90", "-optimize", "-outfile", o / f"{image}.opt.jpg", ppm],
+                               o / f"{image}.opt.jpg"),
+            "cjpeg_progressive": (["cjpeg", "-quality", "90", "-progressive", "-outfile", o / f"{image}.prog.jpg", ppm],
+                                  o / f"{image}.prog.jpg"),
+            "optipng": (["optipng", "-quiet", "-o2", "-clobber", "-out", o / f"{image}.optipng.png", ppm],
+                        o / f"{image}.optipng.png"),
+            "pngquant": (["pngquant", "--force", "--output", o / f"{image}.pngquant.png", png],
+                         o / f"{image}.pngquant.png"),
+        }
+        for name, (command, output) in commands.items():
+            tools[(name, image)] = time_tool([str(c) for c in command], output, args.runs)
+
+    rows = []
+    failures = 0
+
+    def check(image, what, ours_value, ref_value, ref_name, limit, unit):
+        nonlocal failures
+        ratio = ours_value / ref_value if ref_value else float("inf")
+        ok = ratio <= limit + 1e-9
+        failures += 0 if ok else 1
+        fmt = (lambda v: f"{v:9.1f} ms") if unit == "ms" else (lambda v: f"{v / 1024:9.1f} KiB")
+        rows.append(f"{image:<9} {what:<22} {fmt(ours_value)} {fmt(ref_value)}  {ref_name:<20} "
+                    f"{ratio:6.2f}  <= {limit:<5.3g} {'ok' if ok else 'MISSED'}")
+
+    for image in images:
+        t = lambda case: ours[(case, image)][0]
+        b = lambda case: ours[(case, image)][1]
+        check(image, "BMP time", t("bmp"), t("bmp_fwrite"), "one fwrite", 1.5, "ms")
+        check(image, "JPEG baseline time", t("jpeg_baseline"), tools[("cjpeg", image)][0], "cjpeg -q90", 1.1, "ms")
+        check(image, "JPEG baseline size", b("jpeg_baseline"), tools[("cjpeg_optimize", image)][1],
+              "cjpeg -q90 -optimize", 1.0, "bytes")
+        check(image, "JPEG progressive time", t("jpeg_progressive"), tools[("cjpeg_progressive", image)][0],
+              "cjpeg -q90 -progr.", 1.1, "ms")
+        check(image, "JPEG progressive size", b("jpeg_progressive"), tools[("cjpeg_progressive", image)][1],
+              "cjpeg -q90 -progr.", 1.0, "bytes")
+        check(image, "PNG normal size", b("png_normal"), tools[("optipng", image)][1], "optipng -o2", 1.05, "bytes")
+        check(image, "PNG normal time", t("png_normal"), t("libpng_default"), "libpng defaults", 1.0, "ms")
+        check(image, "PNG fast time", t("png_fast"), t("libpng_default"), "libpng defaults", 1 / 3, "ms")
+        check(image, "PNG fast size", b("png_fast"), b("libpng_default"), "libpng defaults", 1.5, "bytes")
+        check(image, "PNG quantized size", b("png_quantized"), tools[("pngquant", image)][1], "pngquant", 1.1, "bytes")
+        check(image, "PNG quantized time", t("png_quantized"), tools[("pngquant", image)][0], "pngquant", 1.0, "ms")
+
+    print(f"Best of {args.runs} runs each; OMP_NUM_THREADS=1.")
+    print(f"{'image':<9} {'figure':<22} {'ours':>12} {'reference':>12}  {'':<20} {'ratio':>6}  target")
+    print("\n".join(rows))
+    print(f"\n{len(rows) - failures} of {len(rows)} targets met", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()

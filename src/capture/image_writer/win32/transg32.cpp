@@ -1,0 +1,279 @@
+// TransG32.dll: the exports declared in image_writer_api.h. Copies the
+// requested area of the DC's bitmap into a 32-bit top-down DIB section of its
+// own, encodes it with the portable encoders and writes the file through a
+// Win32 handle, so failures carry the system's error codes.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "capture/image_writer/byte_sink.h"
+#include "capture/image_writer/image_writer_api.h"
+#include "capture/image_writer/jpeg_encoder.h"
+#include "capture/image_writer/png_encoder.h"
+
+namespace tomarigi::image_writer::win32 {
+namespace {
+
+// --- Owners of the handles used here ---------------------------------------------------
+
+class MemoryDc {
+ public:
+  explicit MemoryDc(HDC like) : dc_(CreateCompatibleDC(like)) {}
+  ~MemoryDc() {
+    if (dc_) DeleteDC(dc_);
+  }
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
+class Bitmap {
+ public:
+  Bitmap() = default;
+  ~Bitmap() {
+    if (bitmap_) DeleteObject(bitmap_);
+  }
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+  void Reset(HBITMAP bitmap) {
+    if (bitmap_) DeleteObject(bitmap_);
+    bitmap_ = bitmap;
+  }
+  HBITMAP Get() const { return bitmap_; }
+
+ private:
+  HBITMAP bitmap_ = nullptr;
+};
+
+// Selects an object into a DC for the owner's lifetime, then restores the
+// previous one.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+  ~Selection() {
+    if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+  }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  bool Selected() const { return previous_ && previous_ != HGDI_ERROR; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+class File {
+ public:
+  explicit File(const wchar_t* path)
+      : handle_(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {}
+  ~File() { Close(); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+  // Closes now; false if closing failed (it can report a failed write).
+  bool Close() {
+    if (!Valid()) return true;
+    return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// Writes through a file handle, remembering the system's error code.
+class HandleSink final : public ByteSink {
+ public:
+  explicit HandleSink(HANDLE file) : file_(file) {}
+  bool Write(const uint8_t* data, size_t size) noexcept override {
+    while (size > 0) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+      DWORD written = 0;
+      if (!WriteFile(file_, data, chunk, &written, nullptr)) {
+        error_ = GetLastError();
+        return false;
+      }
+      if (written == 0) {
+        error_ = ERROR_DISK_FULL;
+        return false;
+      }
+      data += written;
+      size -= written;
+    }
+    return true;
+  }
+  DWORD error() const { return error_ ? error_ : ERROR_WRITE_FAULT; }
+
+ private:
+  HANDLE file_;
+  DWORD error_ = 0;
+};
+
+// --- The capture ---------------------------------------------------------------------------
+
+// The area's pixels, copied out of the caller's DC.
+class Capture {
+ public:
+  // 0 or a Win32 error code.
+  DWORD Read(HDC source, int32_t width, int32_t height) {
+    if (source == nullptr || GetCurrentObject(source, OBJ_BITMAP) == nullptr) {
+      return ERROR_INVALID_HANDLE;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_.Reset(CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap_.Get() || bits == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
+
+    MemoryDc copy(source);
+    if (!copy.Get()) return ERROR_NOT_ENOUGH_MEMORY;
+    {
+      Selection selected(copy.Get(), bitmap_.Get());
+      if (!selected.Selected()) return ERROR_INVALID_HANDLE;
+      if (!BitBlt(copy.Get(), 0, 0, width, height, source, 0, 0, SRCCOPY)) {
+        const DWORD error = GetLastError();
+        return error ? error : ERROR_INVALID_HANDLE;
+      }
+    }
+    GdiFlush();
+    image_ = {static_cast<const uint8_t*>(bits), width, height, static_cast<ptrdiff_t>(width) * 4};
+    return 0;
+  }
+  const BgrxImage& image() const { return image_; }
+
+ private:
+  Bitmap bitmap_;
+  BgrxImage image_;
+};
+
+// --- Saving ------------------------------------------------------------------------------------
+
+using Encoder = std::function<EncodeStatus(const BgrxImage&, ByteSink&)>;
+
+DWORD Save(HDC dc, int32_t width, int32_t height, const wchar_t* path, const Encoder& encode) {
+  if (width <= 0 || height <= 0 || path == nullptr || path[0] == L'\0') {
+    return ERROR_INVALID_PARAMETER;
+  }
+  Capture capture;
+  if (const DWORD error = capture.Read(dc, width, height)) return error;
+
+  File file(path);
+  if (!file.Valid()) return GetLastError();
+  HandleSink sink(file.Get());
+  DWORD error = 0;
+  switch (encode(capture.image(), sink)) {
+    case EncodeStatus::kOk: break;
+    case EncodeStatus::kInvalidArgument: error = ERROR_INVALID_PARAMETER; break;
+    case EncodeStatus::kOutOfMemory: error = ERROR_NOT_ENOUGH_MEMORY; break;
+    case EncodeStatus::kWriteFailed: error = sink.error(); break;
+    case EncodeStatus::kEncoderFailed: error = ERROR_INVALID_DATA; break;
+  }
+  if (!file.Close() && error == 0) error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+  if (error != 0) DeleteFileW(path);
+  return error;
+}
+
+// Runs a save and turns its outcome into the exports' result and last error.
+// No exception leaves the DLL.
+int32_t Finish(const std::function<DWORD()>& save) {
+  DWORD error;
+  try {
+    error = save();
+  } catch (const std::bad_alloc&) {
+    error = ERROR_NOT_ENOUGH_MEMORY;
+  } catch (...) {
+    error = ERROR_INVALID_DATA;
+  }
+  SetLastError(error);
+  return error == 0 ? 1 : 0;
+}
+
+// An ANSI path in the process's ANSI code page as UTF-16; 0 or an error.
+DWORD WidenAnsiPath(const char* path, std::wstring* wide) {
+  if (path == nullptr) return ERROR_INVALID_PARAMETER;
+  const int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+  if (length <= 0) return GetLastError() ? GetLastError() : ERROR_NO_UNICODE_TRANSLATION;
+  wide->resize(static_cast<size_t>(length));
+  if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, wide->data(), length) <= 0) {
+    return GetLastError() ? GetLastError() : ERROR_NO_UNICODE_TRANSLATION;
+  }
+  wide->resize(static_cast<size_t>(length - 1));  // without the terminating NUL
+  return 0;
+}
+
+DWORD SaveJpeg(HDC dc, int32_t width, int32_t height, const wchar_t* path, uint8_t quality,
+               int32_t progressive) {
+  // JPEG stores sizes in 16 bits: refuse before any work.
+  if (width > 65500 || height > 65500) return ERROR_INVALID_PARAMETER;
+  const JpegOptions options{ClampJpegQuality(quality), progressive != 0};
+  return Save(dc, width, height, path, [&](const BgrxImage& image, ByteSink& sink) {
+    return EncodeJpeg(image, options, sink);
+  });
+}
+
+DWORD SavePng(HDC dc, int32_t width, int32_t height, const wchar_t* path, uint8_t mode) {
+  const PngMode png_mode = PngModeFromByte(mode);
+  return Save(dc, width, height, path, [&](const BgrxImage& image, ByteSink& sink) {
+    return EncodePng(image, png_mode, sink);
+  });
+}
+
+}  // namespace
+}  // namespace tomarigi::image_writer::win32
+
+using tomarigi::image_writer::win32::Finish;
+using tomarigi::image_writer::win32::SaveJpeg;
+using tomarigi::image_writer::win32::SavePng;
+using tomarigi::image_writer::win32::WidenAnsiPath;
+
+extern "C" {
+
+int32_t DCSavetoJPEGW(HDC dc, int32_t width, int32_t height, const wchar_t* path, uint8_t quality,
+                      int32_t progressive) {
+  return Finish([&] { return SaveJpeg(dc, width, height, path, quality, progressive); });
+}
+
+int32_t DCSavetoPNGW(HDC dc, int32_t width, int32_t height, const wchar_t* path, uint8_t mode) {
+  return Finish([&] { return SavePng(dc, width, height, path, mode); });
+}
+
+int32_t DCSavetoJPEG(HDC dc, int32_t width, int32_t height, const char* path, uint8_t quality,
+                     int32_t progressive) {
+  return Finish([&]() -> DWORD {
+    if (width <= 0 || height <= 0) return ERROR_INVALID_PARAMETER;
+    std::wstring wide;
+    if (const DWORD error = WidenAnsiPath(path, &wide)) return error;
+    return SaveJpeg(dc, width, height, wide.c_str(), quality, progressive);
+  });
+}
+
+int32_t DCSavetoPNG(HDC dc, int32_t width, int32_t height, const char* path, uint8_t mode) {
+  return Finish([&]() -> DWORD {
+    if (width <= 0 || height <= 0) return ERROR_INVALID_PARAMETER;
+    std::wstring wide;
+    if (const DWORD error = WidenAnsiPath(path, &wide)) return error;
+    return SavePng(dc, width, height, wide.c_str(), mode);
+  });
+}
+
+}  // extern "C"
