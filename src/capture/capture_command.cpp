@@ -61,8 +61,7 @@ bool CaptureCommand::ConfirmOverwrite(std::u16string& path, ImageFormat& format)
       case OverwriteAnswer::kYes:
         // The old file is replaced only once the new one is complete.
         return true;
-      case OverwriteAnswer::kCancel:
-        return false;
+      case OverwriteAnswer::kCancel: return false;
       case OverwriteAnswer::kNo: {
         std::optional<SaveChoice> choice =
             view_.AskForFile(SaveRequest(std::move(split.folder), std::move(split.name), format));
@@ -80,8 +79,8 @@ std::u16string CaptureCommand::TemporaryPathFor(const std::u16string& path) {
   // In the same folder, so the final replace is a rename on one volume.
   for (int attempt = 0;; ++attempt) {
     const std::string number = std::to_string(attempt);
-    std::u16string temporary = path + u".tomarigi-" + std::u16string(number.begin(), number.end()) +
-                               u".tmp";
+    std::u16string temporary =
+        path + u".tomarigi-" + std::u16string(number.begin(), number.end()) + u".tmp";
     if (!platform_.FileExists(temporary) || attempt >= 99) return temporary;
   }
 }

@@ -47,8 +47,8 @@ std::vector<FileType> SaveFileTypes(bool imageLibraryPresent) {
   std::vector<FileType> types;
   const int count = imageLibraryPresent ? 3 : 1;
   for (int i = 0; i < count; ++i) {
-    types.push_back({res::kFileTypes[i].description, res::kFileTypes[i].pattern,
-                     static_cast<ImageFormat>(i)});
+    types.push_back(
+        {res::kFileTypes[i].description, res::kFileTypes[i].pattern, static_cast<ImageFormat>(i)});
   }
   return types;
 }

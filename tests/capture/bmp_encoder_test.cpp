@@ -12,7 +12,8 @@ using testing::Rgb;
 using testing::TestImage;
 
 uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+         static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 uint16_t U16(const std::vector<uint8_t>& bytes, size_t at) {
   return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
@@ -30,7 +31,8 @@ TEST_P(BmpSizes, HeaderRowsAndPadding) {
   const SizeCase c = GetParam();
   TestImage image(c.width, c.height, /*stride_padding=*/8);
   image.Fill([](int32_t x, int32_t y) {
-    return Rgb{static_cast<uint8_t>(10 + x), static_cast<uint8_t>(100 + y), static_cast<uint8_t>(200 + x + y)};
+    return Rgb{static_cast<uint8_t>(10 + x), static_cast<uint8_t>(100 + y),
+               static_cast<uint8_t>(200 + x + y)};
   });
   const std::vector<uint8_t> bytes = EncodeBmp(image.View());
 
@@ -69,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Widths, BmpSizes,
                                            SizeCase{7, 5, 24}, SizeCase{8, 2, 24},
                                            SizeCase{13, 4, 40}, SizeCase{37, 3, 112}),
                          [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
                          });
 
 TEST(Bmp, TopLeftPixelIsTheFirstPixelOfTheLastStoredRow) {
@@ -102,7 +105,8 @@ TEST(Bmp, WrittenBytesEqualTheEncodedOnes) {
   for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {1000, 300}, {70001, 3}}) {
     TestImage image(w, h, 4);
     image.Fill([](int32_t x, int32_t y) {
-      return Rgb{static_cast<uint8_t>(x * 3 + y), static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(y * 5)};
+      return Rgb{static_cast<uint8_t>(x * 3 + y), static_cast<uint8_t>(x ^ y),
+                 static_cast<uint8_t>(y * 5)};
     });
     MemorySink sink;
     ASSERT_EQ(WriteBmp(image.View(), sink), EncodeStatus::kOk);

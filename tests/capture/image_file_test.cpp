@@ -20,8 +20,9 @@ class ImageFile : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
-              ("tomarigi-image-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("tomarigi-image-file-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     image_.Fill(testing::Photo().colour);
@@ -41,7 +42,10 @@ TEST_F(ImageFile, HoldsExactlyTheEncodedBytes) {
   const BgrxImage view = image_.View();
   const std::vector<std::pair<std::string, Encode>> encoders = {
       {"a.bmp", [&](ByteSink& sink) { return WriteBmp(view, sink); }},
-      {"a.jpg", [&](ByteSink& sink) { return EncodeJpeg(view, {90, true}, sink); }},
+      {"a.jpg",
+       [&](ByteSink& sink) {
+         return EncodeJpeg(view, {90, true}, sink);
+       }},
       {"a.png", [&](ByteSink& sink) { return EncodePng(view, PngMode::kNormal, sink); }},
   };
   for (const auto& [name, encode] : encoders) {
@@ -53,7 +57,9 @@ TEST_F(ImageFile, HoldsExactlyTheEncodedBytes) {
 }
 
 TEST_F(ImageFile, AnUnwritablePathFailsAndCreatesNothing) {
-  const Encode encode = [&](ByteSink& sink) { return EncodePng(image_.View(), PngMode::kFast, sink); };
+  const Encode encode = [&](ByteSink& sink) {
+    return EncodePng(image_.View(), PngMode::kFast, sink);
+  };
   const std::vector<fs::path> paths = {
       folder_ / "missing folder" / "a.png",  // the folder does not exist
       folder_,                               // a folder, not a file

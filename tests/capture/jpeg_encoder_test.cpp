@@ -34,7 +34,7 @@ struct JpegCase {
 
 std::vector<JpegCase> JpegCases() {
   std::vector<JpegCase> cases;
-  const std::vector<std::pair<int32_t, int32_t>> sizes = {{1, 1},  {1, 37},  {37, 1},  {7, 9},
+  const std::vector<std::pair<int32_t, int32_t>> sizes = {{1, 1},   {1, 37},  {37, 1},  {7, 9},
                                                           {15, 17}, {33, 17}, {64, 48}, {100, 75}};
   for (bool progressive : {false, true}) {
     for (auto [w, h] : sizes) {
@@ -63,11 +63,13 @@ INSTANTIATE_TEST_SUITE_P(RecipesSizes, JpegRoundTrip, ::testing::ValuesIn(JpegCa
                          [](const auto& info) {
                            const JpegCase& c = info.param;
                            return c.recipe.name + "_" + std::to_string(c.width) + "x" +
-                                  std::to_string(c.height) + (c.progressive ? "_Progressive" : "_Baseline");
+                                  std::to_string(c.height) +
+                                  (c.progressive ? "_Progressive" : "_Baseline");
                          });
 
 TEST(Jpeg, QualityIsClampedToOneToHundred) {
-  const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {50, 50}, {100, 100}, {101, 100}, {255, 100}};
+  const std::vector<std::pair<int, int>> cases = {{0, 1},     {1, 1},     {50, 50},
+                                                  {100, 100}, {101, 100}, {255, 100}};
   for (auto [given, used] : cases) EXPECT_EQ(ClampJpegQuality(given), used) << given;
 
   TestImage image(48, 32);

@@ -44,11 +44,12 @@ struct LosslessCase {
 
 std::vector<LosslessCase> LosslessCases() {
   std::vector<LosslessCase> cases;
-  const std::vector<std::pair<int32_t, int32_t>> sizes = {{1, 1},   {1, 37},  {37, 1}, {13, 7},
-                                                          {17, 9},  {33, 17}, {64, 48}};
+  const std::vector<std::pair<int32_t, int32_t>> sizes = {{1, 1},  {1, 37},  {37, 1}, {13, 7},
+                                                          {17, 9}, {33, 17}, {64, 48}};
   for (PngMode mode : {PngMode::kNormal, PngMode::kFast}) {
     for (auto [w, h] : sizes) {
-      for (int n : {2, 3, 4, 5, 16, 17, 256, 257}) cases.push_back({mode, testing::Colours(n), w, h});
+      for (int n : {2, 3, 4, 5, 16, 17, 256, 257})
+        cases.push_back({mode, testing::Colours(n), w, h});
       cases.push_back({mode, testing::Photo(), w, h});
       cases.push_back({mode, testing::Screen(), w, h});
     }
@@ -83,19 +84,20 @@ TEST_P(PngLossless, DecodesToTheSamePixels) {
 INSTANTIATE_TEST_SUITE_P(ModesRecipesSizes, PngLossless, ::testing::ValuesIn(LosslessCases()),
                          [](const auto& info) {
                            const LosslessCase& c = info.param;
-                           return ModeName(c.mode) + "_" + c.recipe.name + "_" + std::to_string(c.width) +
-                                  "x" + std::to_string(c.height);
+                           return ModeName(c.mode) + "_" + c.recipe.name + "_" +
+                                  std::to_string(c.width) + "x" + std::to_string(c.height);
                          });
 
 TEST(Png, PaletteBitDepthIsTheSmallestThatHoldsThePalette) {
-  const std::vector<std::pair<size_t, int>> cases = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4},
+  const std::vector<std::pair<size_t, int>> cases = {{1, 1},  {2, 1},  {3, 2},   {4, 2},  {5, 4},
                                                      {16, 4}, {17, 8}, {255, 8}, {256, 8}};
   for (auto [colours, depth] : cases) EXPECT_EQ(PaletteBitDepth(colours), depth) << colours;
 }
 
 TEST(Png, BitDepthFollowsTheColourCount) {
   // Large enough to hold every colour of the recipe.
-  for (auto [n, depth] : {std::pair{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}, {256, 8}}) {
+  for (auto [n, depth] :
+       {std::pair{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}, {256, 8}}) {
     TestImage image(260, 2);
     image.Fill(testing::Colours(n).colour);
     const DecodedImage decoded = DecodePng(Encode(image, PngMode::kNormal));
@@ -196,17 +198,17 @@ TEST_P(PngQuantized, ManyColoursBecomeAPaletteCloseToTheOriginal) {
   EXPECT_GE(testing::Psnr(decoded.rgb, rgb), c.minimum_psnr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Recipes, PngQuantized,
-    ::testing::Values(QuantizedCase{testing::Photo(), 64, 48, 35.0}, QuantizedCase{testing::Photo(), 33, 17, 35.0},
-                      QuantizedCase{testing::Colours(1000), 300, 20, 25.0},
-                      QuantizedCase{testing::Colours(257), 257, 1, 50.0},
-                      QuantizedCase{testing::Colours(257), 1, 257, 50.0},
-                      QuantizedCase{testing::Colours(300), 300, 4, 35.0}),
-    [](const auto& info) {
-      return info.param.recipe.name + "_" + std::to_string(info.param.width) + "x" +
-             std::to_string(info.param.height);
-    });
+INSTANTIATE_TEST_SUITE_P(Recipes, PngQuantized,
+                         ::testing::Values(QuantizedCase{testing::Photo(), 64, 48, 35.0},
+                                           QuantizedCase{testing::Photo(), 33, 17, 35.0},
+                                           QuantizedCase{testing::Colours(1000), 300, 20, 25.0},
+                                           QuantizedCase{testing::Colours(257), 257, 1, 50.0},
+                                           QuantizedCase{testing::Colours(257), 1, 257, 50.0},
+                                           QuantizedCase{testing::Colours(300), 300, 4, 35.0}),
+                         [](const auto& info) {
+                           return info.param.recipe.name + "_" + std::to_string(info.param.width) +
+                                  "x" + std::to_string(info.param.height);
+                         });
 
 TEST(PngQuantizedMode, FewColoursStayExact) {
   TestImage image(50, 20);
@@ -227,7 +229,7 @@ TEST(PngQuantizedMode, IsSmallerThanLosslessForPhotos) {
 
 TEST(Png, ModeBytesOutsideTheModesMeanNormal) {
   const std::vector<std::pair<uint8_t, PngMode>> cases = {
-      {0, PngMode::kNormal}, {1, PngMode::kFast}, {2, PngMode::kQuantized},
+      {0, PngMode::kNormal}, {1, PngMode::kFast},     {2, PngMode::kQuantized},
       {3, PngMode::kNormal}, {100, PngMode::kNormal}, {255, PngMode::kNormal}};
   for (auto [byte, mode] : cases) EXPECT_EQ(PngModeFromByte(byte), mode) << int{byte};
 }

@@ -23,7 +23,9 @@ class TestImage {
   // stride_padding: extra bytes after each row (filled with junk, which no
   // encoder may read as pixels).
   TestImage(int32_t width, int32_t height, int32_t stride_padding = 0)
-      : width_(width), height_(height), stride_(static_cast<ptrdiff_t>(width) * 4 + stride_padding),
+      : width_(width),
+        height_(height),
+        stride_(static_cast<ptrdiff_t>(width) * 4 + stride_padding),
         bytes_(static_cast<size_t>(stride_ * height), 0xA5) {}
 
   void Set(int32_t x, int32_t y, Rgb colour, uint8_t unused = 0x5A) {
@@ -99,15 +101,15 @@ inline Rgb PaletteColour(int i) {
 
 // At most n colours; an image at least n pixels wide holds all of them.
 inline Recipe Colours(int n) {
-  return {std::to_string(n) + "Colours", n, [n](int32_t x, int32_t y) {
-            return PaletteColour((x + y * 1031) % n);
-          }};
+  return {std::to_string(n) + "Colours", n,
+          [n](int32_t x, int32_t y) { return PaletteColour((x + y * 1031) % n); }};
 }
 
 // Smooth gradients with a little texture, like a photo: many colours.
 inline Recipe Photo() {
   return {"Photo", 0, [](int32_t x, int32_t y) {
-            const double noise = static_cast<double>(Hash(static_cast<uint32_t>(x * 7919 + y * 104729)) % 5) - 2;
+            const double noise =
+                static_cast<double>(Hash(static_cast<uint32_t>(x * 7919 + y * 104729)) % 5) - 2;
             auto channel = [&](double v) {
               v += noise;
               return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
@@ -121,13 +123,14 @@ inline Recipe Photo() {
 // A window-like picture: flat panels, a frame, dark "text" strokes and an
 // anti-aliased edge: a few hundred colours.
 inline Recipe Screen() {
-  return {"Screen", 0, [](int32_t x, int32_t y) {
-            if (y < 12) return Rgb{10, 36, static_cast<uint8_t>(106 + x % 128)};  // title bar
-            if (x % 40 < 2 || y % 30 < 1) return Rgb{128, 128, 128};                // frames
-            if ((y % 30) > 8 && (y % 30) < 20 && (Hash(static_cast<uint32_t>(x / 3 + y * 17)) & 3) == 0)
-              return Rgb{0, 0, 0};                                                  // strokes
-            return Rgb{212, 208, 200};                                              // panels
-          }};
+  return {
+      "Screen", 0, [](int32_t x, int32_t y) {
+        if (y < 12) return Rgb{10, 36, static_cast<uint8_t>(106 + x % 128)};  // title bar
+        if (x % 40 < 2 || y % 30 < 1) return Rgb{128, 128, 128};              // frames
+        if ((y % 30) > 8 && (y % 30) < 20 && (Hash(static_cast<uint32_t>(x / 3 + y * 17)) & 3) == 0)
+          return Rgb{0, 0, 0};      // strokes
+        return Rgb{212, 208, 200};  // panels
+      }};
 }
 
 }  // namespace tomarigi::image_writer::testing

@@ -1,6 +1,8 @@
 #include "capture/win32/win32_capture_view.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture/image_writer/bgrx_image.h"
@@ -37,8 +39,11 @@ std::u16string ErrorText(DWORD error) {
 class GdiImage : public CapturedImage {
  public:
   GdiImage(HDC memoryDc, HBITMAP bitmap, std::int32_t width, std::int32_t height)
-      : dc_(memoryDc), bitmap_(bitmap), previous_(SelectObject(memoryDc, bitmap)),
-        width_(width), height_(height) {}
+      : dc_(memoryDc),
+        bitmap_(bitmap),
+        previous_(SelectObject(memoryDc, bitmap)),
+        width_(width),
+        height_(height) {}
   ~GdiImage() override {
     // The previous bitmap back, then the capture freed (unless the
     // clipboard owns it now), then the device context.
@@ -134,8 +139,7 @@ std::unique_ptr<CapturedImage> Win32CaptureView::Grab(WindowHandle window, bool 
     // frame; the image is of the frame the user sees. Where the system does
     // not say (Wine), the window rectangle is the frame.
     RECT frame{};
-    if (SUCCEEDED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame,
-                                        sizeof frame)) &&
+    if (SUCCEEDED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) &&
         frame.right > frame.left && frame.bottom > frame.top) {
       area = frame;
       fromX = frame.left - rect.left;
@@ -228,9 +232,9 @@ WriteOutcome Win32CaptureView::WriteWithLibrary(const CapturedImage& captured, I
     const auto save = reinterpret_cast<image_writer_api::SaveJpegW>(
         reinterpret_cast<void*>(GetProcAddress(library_, image_writer_api::kSaveJpegW)));
     if (!save) return {false, LibraryReason(u"に DCSavetoJPEGW がありません。")};
-    result = save(image.Dc(), image.Width(), image.Height(), Wide(name), options.jpegQuality,
-                  options.jpegProgressive ? image_writer_api::kProgressive
-                                          : image_writer_api::kBaseline);
+    result = save(
+        image.Dc(), image.Width(), image.Height(), Wide(name), options.jpegQuality,
+        options.jpegProgressive ? image_writer_api::kProgressive : image_writer_api::kBaseline);
   } else {
     const auto save = reinterpret_cast<image_writer_api::SavePngW>(
         reinterpret_cast<void*>(GetProcAddress(library_, image_writer_api::kSavePngW)));

@@ -93,17 +93,33 @@ bool Win32Platform::ReplaceFileContents(std::u16string_view path, std::string_vi
       return false;
     }
   }
+  if (MoveFileReplacing(temporary, target)) return true;
+  DeleteFileW(Wide(temporary));
+  return false;
+}
+
+bool Win32Platform::FileExists(std::u16string_view path) {
+  const DWORD attributes = GetFileAttributesW(Wide(std::u16string(path)));
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32Platform::DeleteFile(std::u16string_view path) {
+  if (DeleteFileW(Wide(std::u16string(path)))) return true;
+  lastError_ = GetLastError();
+  return false;
+}
+
+bool Win32Platform::MoveFileReplacing(std::u16string_view from, std::u16string_view to) {
+  const std::u16string source(from);
+  const std::u16string target(to);
   // ReplaceFile keeps the old file's attributes and security; a missing file
   // is simply moved into place.
   const bool exists = GetFileAttributesW(Wide(target)) != INVALID_FILE_ATTRIBUTES;
-  const bool replaced =
-      exists ? ReplaceFileW(Wide(target), Wide(temporary), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                            nullptr, nullptr) != 0
-             : MoveFileExW(Wide(temporary), Wide(target), MOVEFILE_WRITE_THROUGH) != 0;
-  if (!replaced) {
-    lastError_ = GetLastError();
-    DeleteFileW(Wide(temporary));
-  }
+  const bool replaced = exists
+                            ? ReplaceFileW(Wide(target), Wide(source), nullptr,
+                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                            : MoveFileExW(Wide(source), Wide(target), MOVEFILE_WRITE_THROUGH) != 0;
+  if (!replaced) lastError_ = GetLastError();
   return replaced;
 }
 
@@ -326,8 +342,7 @@ MenuEntry Win32Platform::MenuItemAt(MenuHandle menu, int position) {
   info.fMask = MIIM_STRING;
   info.dwTypeData = nullptr;
   info.cch = 0;
-  if (!GetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(position), TRUE, &info) ||
-      info.cch == 0) {
+  if (!GetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(position), TRUE, &info) || info.cch == 0) {
     return entry;
   }
   std::vector<wchar_t> buffer(static_cast<size_t>(info.cch) + 1, L'\0');
