@@ -262,6 +262,33 @@ class Driver:
     def kill(self, pid: int) -> None:
         self.call("kill", str(pid), timeout=25)
 
+    # --- Captures ----------------------------------------------------------------
+    def clipboard_formats(self) -> list[int]:
+        data = self.call("clipformats")
+        return [int(v) for v in data.split(",")] if data else []
+
+    def clipboard_image(self, *points: tuple[int, int]) -> tuple[int, int, list[str]]:
+        """The clipboard's bitmap: width, height and the colours (rrggbb) at `points`."""
+        fields = self.call("clipimage", *[str(v) for p in points for v in p]).split(",")
+        return int(fields[0]), int(fields[1]), fields[2:]
+
+    def window_pixels(self, hwnd: str, whole: bool,
+                      *points: tuple[int, int]) -> tuple[int, int, list[str]]:
+        """The driver's own copy of a window (or its client area): width,
+        height and the colours at `points`."""
+        fields = self.call("windowpixels", hwnd, "1" if whole else "0",
+                           *[str(v) for p in points for v in p]).split(",")
+        return int(fields[0]), int(fields[1]), fields[2:]
+
+    def dialog_item(self, hwnd: str, item_id: int) -> str:
+        return self.call("dlgitem", hwnd, str(item_id))
+
+    def combo_select(self, dialog: str, item_id: int, index: int) -> None:
+        self.call("comboselect", dialog, str(item_id), str(index))
+
+    def combo_count(self, dialog: str, item_id: int) -> int:
+        return int(self.call("combocount", dialog, str(item_id)))
+
     def metrics(self) -> dict[str, int]:
         width, height, dpi, acp = (int(v) for v in self.call("metrics").split(","))
         return {"width": width, "height": height, "dpi": dpi, "acp": acp}

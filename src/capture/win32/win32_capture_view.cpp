@@ -152,6 +152,11 @@ std::unique_ptr<CapturedImage> Win32CaptureView::Grab(WindowHandle window, bool 
   const int height = area.bottom - area.top;
   if (width <= 0 || height <= 0) return nullptr;
 
+  // The window's program first finishes what it has to draw: its caption
+  // active again after the popup menu, the area the hidden tag uncovered.
+  // A program that does not answer is not waited for.
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 200, &ignored);
   const BorrowedDc source(hwnd, wholeWindow);
   if (!source.Get()) return nullptr;
   HDC memory = CreateCompatibleDC(source.Get());

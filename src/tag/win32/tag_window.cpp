@@ -127,6 +127,9 @@ res::MenuCommand TagWindow::ShowPopupMenu(const TagMenuState& state) {
       menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, hwnd_, nullptr));
   menuOpen_ = false;
   PostMessageW(hwnd_, WM_NULL, 0, 0);
+  // Before the command runs: a capture shows the user's window active, as
+  // the user sees it, and dialogs take the foreground from it themselves.
+  GiveBackForeground();
   return static_cast<res::MenuCommand>(command);
 }
 

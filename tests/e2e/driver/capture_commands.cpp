@@ -1,0 +1,129 @@
+#include "capture_commands.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/win32/windows_api.h"
+
+namespace tomarigi::e2e {
+namespace {
+
+constexpr UINT kSendTimeoutMs = 2000;
+
+HWND ParseHandle(const std::string& text) {
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(text, nullptr, 16)));
+}
+
+std::string HandleText(HWND hwnd) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%llx",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
+  return buffer;
+}
+
+std::string Colour(COLORREF colour) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02x%02x%02x", GetRValue(colour), GetGValue(colour),
+                GetBValue(colour));
+  return buffer;
+}
+
+// The pixels of a bitmap at the points read from `in`, after its size.
+std::string Describe(HDC dc, int width, int height, std::istringstream& in) {
+  std::string answer = "ok " + std::to_string(width) + "," + std::to_string(height);
+  int x = 0, y = 0;
+  while (in >> x >> y) answer += "," + Colour(GetPixel(dc, x, y));
+  return answer;
+}
+
+std::string ClipboardFormats() {
+  if (!OpenClipboard(nullptr)) return "err clipboard busy";
+  std::string answer = "ok ";
+  for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
+    if (answer.size() > 3) answer += ",";
+    answer += std::to_string(format);
+  }
+  CloseClipboard();
+  return answer;
+}
+
+std::string ClipboardImage(std::istringstream& in) {
+  if (!OpenClipboard(nullptr)) return "err clipboard busy";
+  std::string answer = "err no bitmap";
+  if (const auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof info, &info);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    answer = Describe(memory, info.bmWidth, info.bmHeight, in);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+  CloseClipboard();
+  return answer;
+}
+
+std::string WindowPixels(std::istringstream& in) {
+  std::string h;
+  int whole = 1;
+  in >> h >> whole;
+  const HWND hwnd = ParseHandle(h);
+  RECT rect{};
+  if (whole) {
+    GetWindowRect(hwnd, &rect);
+    OffsetRect(&rect, -rect.left, -rect.top);
+  } else {
+    GetClientRect(hwnd, &rect);
+  }
+  HDC source = whole ? GetWindowDC(hwnd) : GetDC(hwnd);
+  HDC memory = CreateCompatibleDC(source);
+  HBITMAP bitmap = CreateCompatibleBitmap(source, rect.right, rect.bottom);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, rect.right, rect.bottom, source, 0, 0, SRCCOPY);
+  const std::string answer = Describe(memory, rect.right, rect.bottom, in);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(hwnd, source);
+  return answer;
+}
+
+}  // namespace
+
+std::optional<std::string> RunCaptureCommand(const std::string& command, std::istringstream& in) {
+  if (command == "clipformats") return ClipboardFormats();
+  if (command == "clipimage") return ClipboardImage(in);
+  if (command == "windowpixels") return WindowPixels(in);
+  if (command == "dlgitem") {
+    std::string h;
+    int id = 0;
+    in >> h >> id;
+    const HWND item = GetDlgItem(ParseHandle(h), id);
+    return item ? "ok " + HandleText(item) : "err no such item";
+  }
+  if (command == "comboselect" || command == "combocount") {
+    std::string h;
+    int id = 0, index = 0;
+    in >> h >> id >> index;
+    const HWND dialog = ParseHandle(h);
+    const HWND combo = GetDlgItem(dialog, id);
+    if (!combo) return "err no such combo box";
+    DWORD_PTR result = 0;
+    if (command == "combocount") {
+      SendMessageTimeoutW(combo, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
+      return "ok " + std::to_string(result);
+    }
+    SendMessageTimeoutW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0, SMTO_ABORTIFHUNG,
+                        kSendTimeoutMs, &result);
+    // The dialog takes a type only with the notification a user's choice sends.
+    SendMessageTimeoutW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK),
+                        reinterpret_cast<LPARAM>(combo), SMTO_ABORTIFHUNG, kSendTimeoutMs,
+                        &result);
+    return "ok";
+  }
+  return std::nullopt;
+}
+
+}  // namespace tomarigi::e2e

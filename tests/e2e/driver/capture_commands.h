@@ -1,0 +1,26 @@
+// The driver's commands for the capture tests: what another program sees of
+// a captured image on the clipboard, its own copy of a window's pixels to
+// compare with, and the controls of the save dialog and message boxes.
+#pragma once
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace tomarigi::e2e {
+
+// Runs `command` if it is one of
+//   clipformats                         -> ok <format>,<format>,... (numbers)
+//   clipimage <x> <y> ...               -> ok <width>,<height>,<rrggbb>,... the clipboard's
+//                                          bitmap (CF_BITMAP) and its pixels at the points
+//   windowpixels <hwnd> <whole 0|1> <x> <y> ...
+//                                       -> ok <width>,<height>,<rrggbb>,... the driver's own
+//                                          copy of the window or its client area
+//   dlgitem <hwnd> <id>                 -> ok <child hwnd> (GetDlgItem)
+//   comboselect <dialog> <id> <index>   -> ok: selects an entry of a combo box of a dialog
+//                                          as the user would (with CBN_SELENDOK)
+//   combocount <dialog> <id>            -> ok <entries>
+// reading its arguments from `in`; nothing when the command is another one.
+std::optional<std::string> RunCaptureCommand(const std::string& command, std::istringstream& in);
+
+}  // namespace tomarigi::e2e

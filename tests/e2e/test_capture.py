@@ -1,0 +1,205 @@
+"""Captures of a real notepad: to the clipboard (read back by another
+program), to date-and-time named BMP, JPEG and PNG files, and through the
+save dialog and the overwrite question, with and without the image writer
+library."""
+
+import re
+import shutil
+import struct
+import subprocess
+from pathlib import Path
+
+from harness import Config, E2ETestCase, TAG_CLASS, stays, wait_for, windows_path
+
+CF_BITMAP = 2
+CF_UNICODETEXT = 13
+SAVE_TITLE = "キャプチャ画像の保存"
+FILE_NAME_BOX = 0x47C
+FILE_TYPE_BOX = 0x470
+IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
+DATE_NAME = re.compile(r"^\d{4}_\d\d_\d\d_\d\d_\d\d_\d\d\.(bmp|jpg|png)$")
+
+
+def identify(path: Path) -> tuple[str, int, int]:
+    """Format, width and height as ImageMagick reads the file."""
+    out = subprocess.run(["identify", "-format", "%m %w %h\n", str(path)], check=True,
+                         capture_output=True, text=True, timeout=60).stdout.split("\n")[0]
+    kind, width, height = out.split()
+    return ("BMP" if kind.startswith("BMP") else kind), int(width), int(height)
+
+
+class CaptureTest(E2ETestCase):
+    def setUp(self) -> None:
+        super().setUp()
+        self.shots = self.work / "shots"
+        self.shots.mkdir()
+
+    def start(self, ini: str, library: bool = True):
+        """Notepad in front, the tag on it, with `ini` as Setting.ini."""
+        if library:
+            shutil.copy(Config.exe.parent / "TransG32.dll", self.app_folder / "TransG32.dll")
+        notepad = self.start_notepad((100, 150, 400, 300), foreground=True)
+        self.start_tag(ini.replace("{shots}", windows_path(self.shots) + "\\")
+                       .replace("\n", "\r\n").encode("cp932"))
+        tag = self.wait_tag_above(notepad)
+        return notepad, tag
+
+    def capture(self, area: str) -> None:
+        """The capture command for the whole window ("a") or its client area ("c")."""
+        self.menu("w", "c", area)
+
+    def shot_files(self) -> list[Path]:
+        return sorted(p for p in self.shots.iterdir() if not p.name.endswith(".tmp"))
+
+    def save_dialog(self):
+        return wait_for(lambda: next(iter(self.driver.find(text=SAVE_TITLE)), None), 10,
+                        "the save dialog")
+
+    def answer_save_dialog(self, name: str, type_index: int) -> None:
+        dialog = self.save_dialog()
+        self.driver.combo_select(dialog.hwnd, FILE_TYPE_BOX, type_index)
+        self.driver.set_title(self.driver.dialog_item(dialog.hwnd, FILE_NAME_BOX),
+                              windows_path(self.shots / name))
+        self.driver.click(self.driver.dialog_item(dialog.hwnd, IDOK))
+        wait_for(lambda: not self.driver.exists(dialog.hwnd), 10, "the save dialog closed")
+
+    def overwrite_question(self):
+        return wait_for(lambda: next(iter(self.driver.find(text="上書き確認")), None), 10,
+                        "the overwrite question")
+
+    def answer(self, box, button: int) -> None:
+        self.driver.click(self.driver.dialog_item(box.hwnd, button))
+        wait_for(lambda: not self.driver.exists(box.hwnd), 10, "the message box closed")
+
+    def test_the_clipboard_gets_the_window_or_its_client_area_and_nothing_else(self):
+        notepad, tag = self.start("[Capture]\nType=0\n")
+        for area, whole in (("a", True), ("c", False)):
+            self.driver.set_clipboard("前のテキスト")
+            self.capture(area)
+            wait_for(lambda: CF_BITMAP in self.driver.clipboard_formats(), 10,
+                     "a bitmap on the clipboard")
+            self.assertNotIn(CF_UNICODETEXT, self.driver.clipboard_formats())
+            window = self.driver.describe(notepad.hwnd)
+            size = (window.width, window.height) if whole else (window.client_width,
+                                                                 window.client_height)
+            points = [(5, 5), (size[0] // 2, size[1] // 2), (size[0] - 6, size[1] - 6)]
+            width, height, captured = self.driver.clipboard_image(*points)
+            self.assertEqual((width, height), size)
+            _, _, seen = self.driver.window_pixels(notepad.hwnd, whole, *points)
+            self.assertEqual(captured, seen)
+            # The tag is back, where it was.
+            back = wait_for(lambda: next(iter(self.driver.find(TAG_CLASS)), None), 5, "the tag")
+            self.assertEqual((back.left, back.top), (tag.left, tag.top))
+        self.assertEqual(self.shot_files(), [])
+
+    def test_date_and_time_named_files_in_each_format(self):
+        notepad, _ = self.start("[Capture]\nType=1\nSaveType=1\nSaveFolder={shots}\n"
+                                "FileType=0\n")
+        window = self.driver.describe(notepad.hwnd)
+        kinds = {".bmp": "BMP", ".jpg": "JPEG", ".png": "PNG"}
+        # The settings are read at start-up: one tag per format.
+        for file_type, extension in ((0, ".bmp"), (1, ".jpg"), (2, ".png")):
+            if file_type:
+                self.driver.close_window(self.tag().hwnd)
+                wait_for(lambda: not self.driver.find(TAG_CLASS), 10, "the tag gone")
+                self.start_tag(("[Capture]\r\nType=1\r\nSaveType=1\r\nSaveFolder="
+                                + windows_path(self.shots) + "\\\r\nFileType=" + str(file_type)
+                                + "\r\n").encode("cp932"))
+                self.bring_to_front(notepad.hwnd)
+                self.wait_tag_above(notepad)
+            before = set(self.shot_files())
+            self.capture("a")
+            new = wait_for(lambda: [p for p in self.shot_files() if p not in before], 15,
+                           f"a new {extension} file")
+            self.assertEqual(len(new), 1)
+            self.assertRegex(new[0].name, DATE_NAME)
+            self.assertTrue(new[0].name.endswith(extension))
+            self.assertEqual(identify(new[0]), (kinds[extension], window.width, window.height))
+            if extension == ".bmp":
+                data = new[0].read_bytes()
+                row = (3 * window.width + 3) // 4 * 4
+                self.assertEqual(data[:2], b"BM")
+                self.assertEqual(struct.unpack_from("<I", data, 2)[0], 58 + row * window.height)
+                self.assertEqual(len(data), 58 + row * window.height)
+                self.assertEqual(struct.unpack_from("<I", data, 10)[0], 58)
+        self.assertEqual([p for p in self.shots.iterdir() if p.name.endswith(".tmp")], [])
+
+    def type_into(self, notepad, text: str) -> None:
+        """Changes what notepad shows, so the next capture differs."""
+        edit = next(w for w in self.driver.children(notepad.hwnd) if w.cls == "Edit")
+        self.driver.set_title(edit.hwnd, text)
+
+    def test_the_save_dialog_and_the_overwrite_question(self):
+        notepad, _ = self.start("[Capture]\nType=1\nSaveType=0\nSaveFolder={shots}\n")
+        shot = self.shots / "shot.png"
+        self.capture("c")
+        dialog = self.save_dialog()
+        self.assertEqual(self.driver.combo_count(dialog.hwnd, FILE_TYPE_BOX), 3)
+        self.answer_save_dialog("shot", 2)  # PNG: the extension is added
+        wait_for(shot.exists, 10, "shot.png")
+        first = shot.read_bytes()
+        self.assertEqual(identify(shot)[0], "PNG")
+
+        # Again under the same name: "No", then another existing name, "Cancel".
+        self.capture("c")
+        self.answer_save_dialog("shot", 2)
+        self.answer(self.overwrite_question(), IDNO)
+        self.answer_save_dialog("shot.png", 2)
+        question = self.overwrite_question()
+        self.answer(question, IDCANCEL)
+        stays(lambda: shot.read_bytes() == first, 0.5, "shot.png unchanged")
+
+        # "No", then a free name typed without an extension: used as typed.
+        self.capture("c")
+        self.answer_save_dialog("shot", 2)
+        self.answer(self.overwrite_question(), IDNO)
+        self.answer_save_dialog("other", 1)
+        wait_for((self.shots / "other").exists, 10, "the file named as typed")
+        self.assertEqual(identify(self.shots / "other")[0], "JPEG")
+
+        # "Yes" replaces the file, in the format chosen now.
+        self.capture("c")
+        self.answer_save_dialog("shot.png", 0)  # BMP type: shot.png.bmp is new
+        wait_for((self.shots / "shot.png.bmp").exists, 10, "shot.png.bmp")
+        self.type_into(notepad, "書き換えた内容")
+        self.capture("c")
+        self.answer_save_dialog("shot", 2)
+        self.answer(self.overwrite_question(), IDYES)
+        wait_for(lambda: shot.read_bytes() != first, 10, "shot.png replaced")
+        self.assertEqual(identify(shot)[0], "PNG")
+        self.assertEqual(sorted(p.name for p in self.shot_files()),
+                         ["other", "shot.png", "shot.png.bmp"])
+        self.assertEqual([p for p in self.shots.iterdir() if p.name.endswith(".tmp")], [])
+
+    def test_without_the_library_only_bitmaps_are_written(self):
+        notepad, _ = self.start("[Capture]\nType=1\nSaveType=1\nSaveFolder={shots}\nFileType=2\n",
+                                library=False)
+        self.capture("a")
+        new = wait_for(self.shot_files, 15, "the capture's file")
+        self.assertTrue(new[0].name.endswith(".bmp"))
+        self.assertEqual(identify(new[0])[0], "BMP")
+
+    def test_a_write_that_fails_is_told_and_leaves_nothing(self):
+        missing = self.work / "no such folder"
+        self.start("[Capture]\nType=1\nSaveType=1\nSaveFolder=" + windows_path(missing) + "\\\n")
+        self.capture("a")
+        box = wait_for(lambda: next(iter(self.driver.find(text="Tomarigi - 画面キャプチャ")), None),
+                       10, "the error message")
+        text = self.driver.describe(self.driver.dialog_item(box.hwnd, 0xFFFF)).text
+        self.assertIn("キャプチャ画像を保存できませんでした。", text)
+        self.assertIn(windows_path(missing), text)
+        self.answer(box, IDOK)
+        self.assertFalse(missing.exists())
+
+    def test_many_captures_leave_the_tag_process_no_bigger(self):
+        notepad, tag = self.start("[Capture]\nType=0\n")
+        self.capture("a")
+        wait_for(lambda: CF_BITMAP in self.driver.clipboard_formats(), 10, "the first capture")
+        before, _ = self.driver.memory(tag.hwnd)
+        for _ in range(50):
+            self.driver.set_clipboard("x")
+            self.capture("a")
+            wait_for(lambda: CF_BITMAP in self.driver.clipboard_formats(), 10, "a capture")
+        after, _ = self.driver.memory(tag.hwnd)
+        # 50 leaked bitmaps of this window would be 50 x 400 x 300 x 4 bytes = 24 MB.
+        self.assertLess(after - before, 4 * 1024 * 1024, f"{before} -> {after}")
