@@ -84,20 +84,31 @@ def main():
     rows = []
     failures = 0
 
+    targets = 0
+
     def check(image, what, ours_value, ref_value, ref_name, limit, unit):
-        nonlocal failures
+        """A row; limit None: a figure for information, not a target."""
+        nonlocal failures, targets
         ratio = ours_value / ref_value if ref_value else float("inf")
-        ok = ratio <= limit + 1e-9
-        failures += 0 if ok else 1
         fmt = (lambda v: f"{v:9.1f} ms") if unit == "ms" else (lambda v: f"{v / 1024:9.1f} KiB")
+        if limit is None:
+            verdict = "(information)"
+        else:
+            targets += 1
+            ok = ratio <= limit + 1e-9
+            failures += 0 if ok else 1
+            verdict = f"<= {limit:<5.3g} {'ok' if ok else 'MISSED'}"
         rows.append(f"{image:<9} {what:<22} {fmt(ours_value)} {fmt(ref_value)}  {ref_name:<20} "
-                    f"{ratio:6.2f}  <= {limit:<5.3g} {'ok' if ok else 'MISSED'}")
+                    f"{ratio:6.2f}  {verdict}")
 
     for image in images:
         t = lambda case: ours[(case, image)][0]
         b = lambda case: ours[(case, image)][1]
         check(image, "BMP time", t("bmp"), t("bmp_fwrite"), "one fwrite", 1.5, "ms")
         check(image, "JPEG baseline time", t("jpeg_baseline"), tools[("cjpeg", image)][0], "cjpeg -q90", 1.1, "ms")
+        # The same work as ours (optimised Huffman tables take a second pass).
+        check(image, "JPEG baseline time", t("jpeg_baseline"), tools[("cjpeg_optimize", image)][0],
+              "cjpeg -q90 -optimize", None, "ms")
         check(image, "JPEG baseline size", b("jpeg_baseline"), tools[("cjpeg_optimize", image)][1],
               "cjpeg -q90 -optimize", 1.0, "bytes")
         check(image, "JPEG progressive time", t("jpeg_progressive"), tools[("cjpeg_progressive", image)][0],
@@ -114,7 +125,7 @@ def main():
     print(f"Best of {args.runs} runs each; OMP_NUM_THREADS=1.")
     print(f"{'image':<9} {'figure':<22} {'ours':>12} {'reference':>12}  {'':<20} {'ratio':>6}  target")
     print("\n".join(rows))
-    print(f"\n{len(rows) - failures} of {len(rows)} targets met", file=sys.stderr)
+    print(f"\n{targets - failures} of {targets} targets met")
 
 
 if __name__ == "__main__":

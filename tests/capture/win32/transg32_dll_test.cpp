@@ -316,6 +316,26 @@ TEST_F(TransG32, ASmallerAreaTakesTheTopLeftCorner) {
     }
 }
 
+TEST_F(TransG32, AnAreaBeyondTheBitmapIsBlackThere) {
+  KnownDc source(image_, KnownDc::Kind::kDibSection);
+  const std::wstring path = folder_.File(L"larger.png");
+  const int32_t width = image_.width() + 7;
+  const int32_t height = image_.height() + 5;
+  ASSERT_EQ(png_w_(source.dc(), width, height, path.c_str(), api::kPngNormal), 1);
+  const DecodedImage decoded = testing::DecodePng(ReadFileBytes(path));
+  ASSERT_TRUE(decoded.ok);
+  ASSERT_EQ(decoded.width, width);
+  ASSERT_EQ(decoded.height, height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+      const testing::Rgb got{decoded.rgb[at], decoded.rgb[at + 1], decoded.rgb[at + 2]};
+      const bool inside = x < image_.width() && y < image_.height();
+      const testing::Rgb expected = inside ? image_.Get(x, y) : testing::Rgb{0, 0, 0};
+      EXPECT_EQ(got, expected) << x << "," << y;
+    }
+}
+
 // --- Paths -------------------------------------------------------------------------------------------
 
 TEST_F(TransG32, WidePathsTakeNamesOutsideCodePage932) {
