@@ -8,6 +8,7 @@
 #include "capture/image_writer/bgrx_image.h"
 #include "capture/image_writer/bmp_encoder.h"
 #include "capture/image_writer/image_writer_api.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
 // After <windows.h>, which they need.
 #include <commdlg.h>
@@ -15,24 +16,6 @@
 
 namespace tomarigi::win32 {
 namespace {
-
-// The system's description of an error code, in the user's language.
-std::u16string ErrorText(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string message = length ? FromWide(text, length) : std::u16string();
-  if (text) LocalFree(text);
-  while (!message.empty() && (message.back() == u'\r' || message.back() == u'\n')) {
-    message.pop_back();
-  }
-  if (message.empty()) {
-    const std::string code = std::to_string(error);
-    message = u"エラー " + std::u16string(code.begin(), code.end());
-  }
-  return message;
-}
 
 // A window's pixels in a memory device context: the capture bitmap stays
 // selected into it until it is given to the clipboard or freed with it.

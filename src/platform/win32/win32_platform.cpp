@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/screen_scale.h"
 #include "platform/win32/windows_api.h"
@@ -123,22 +124,7 @@ bool Win32Platform::MoveFileReplacing(std::u16string_view from, std::u16string_v
   return replaced;
 }
 
-std::u16string Win32Platform::LastErrorText() {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, lastError_, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string message = length ? FromWide(text, length) : std::u16string();
-  if (text) LocalFree(text);
-  while (!message.empty() && (message.back() == u'\r' || message.back() == u'\n')) {
-    message.pop_back();
-  }
-  if (message.empty()) {
-    const std::string code = std::to_string(lastError_);
-    message = u"エラー " + std::u16string(code.begin(), code.end());
-  }
-  return message;
-}
+std::u16string Win32Platform::LastErrorText() { return ErrorText(lastError_); }
 
 WindowHandle Win32Platform::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
 

@@ -1,13 +1,7 @@
 // TransG32.dll as the program uses it: loaded by its full path, its four
 // exports called on a memory DC holding a bitmap of known pixels, the files
 // decoded with libpng's and libjpeg's readers.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <gtest/gtest.h>
 

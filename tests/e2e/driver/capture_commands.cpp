@@ -4,22 +4,12 @@
 #include <vector>
 
 #include "platform/win32/windows_api.h"
+#include "wire_format.h"
 
 namespace tomarigi::e2e {
 namespace {
 
 constexpr UINT kSendTimeoutMs = 2000;
-
-HWND ParseHandle(const std::string& text) {
-  return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(text, nullptr, 16)));
-}
-
-std::string HandleText(HWND hwnd) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%llx",
-                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
-  return buffer;
-}
 
 std::string Colour(COLORREF colour) {
   char buffer[8];
@@ -30,9 +20,15 @@ std::string Colour(COLORREF colour) {
 
 // The pixels of a bitmap at the points read from `in`, after its size.
 std::string Describe(HDC dc, int width, int height, std::istringstream& in) {
-  std::string answer = "ok " + std::to_string(width) + "," + std::to_string(height);
+  std::string answer = "ok ";
+  answer += std::to_string(width);
+  answer += ',';
+  answer += std::to_string(height);
   int x = 0, y = 0;
-  while (in >> x >> y) answer += "," + Colour(GetPixel(dc, x, y));
+  while (in >> x >> y) {
+    answer += ',';
+    answer += Colour(GetPixel(dc, x, y));
+  }
   return answer;
 }
 

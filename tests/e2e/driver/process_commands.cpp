@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32/windows_api.h"
+#include "wire_format.h"
 
 namespace tomarigi::e2e {
 namespace {
@@ -18,17 +19,6 @@ using ProcessHandle = std::unique_ptr<void, CloseHandleDeleter>;
 std::map<DWORD, ProcessHandle>& Started() {
   static std::map<DWORD, ProcessHandle> started;
   return started;
-}
-
-std::wstring FromHex(const std::string& hex) {
-  std::wstring out;
-  if (hex == "-") return out;
-  for (size_t i = 0; i + 3 < hex.size(); i += 4) {
-    const unsigned lo = std::stoul(hex.substr(i, 2), nullptr, 16);
-    const unsigned hi = std::stoul(hex.substr(i + 2, 2), nullptr, 16);
-    out += static_cast<wchar_t>(lo | (hi << 8));
-  }
-  return out;
 }
 
 // "ok <exit code>" once the process has ended, "ok -" while it runs.
@@ -52,8 +42,8 @@ std::optional<std::string> RunProcessCommand(const std::string& command, std::is
   if (command == "start") {
     std::string folderHex, commandHex;
     in >> folderHex >> commandHex;
-    const std::wstring folder = FromHex(folderHex);
-    std::wstring commandLine = FromHex(commandHex);
+    const std::wstring folder = Unhex(folderHex);
+    std::wstring commandLine = Unhex(commandHex);
     std::vector<wchar_t> writable(commandLine.begin(), commandLine.end());
     writable.push_back(L'\0');
     STARTUPINFOW startup{};

@@ -2,13 +2,7 @@
 // requested area of the DC's bitmap into a 32-bit top-down DIB section of its
 // own, encodes it with the portable encoders and writes the file through a
 // Win32 handle, so failures carry the system's error codes.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,27 @@
+// The system's description of an error code, in the user's language.
+#pragma once
+
+#include <string>
+
+#include "platform/win32/windows_api.h"
+
+namespace tomarigi::win32 {
+
+inline std::u16string ErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string message = length ? FromWide(text, length) : std::u16string();
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == u'\r' || message.back() == u'\n')) {
+    message.pop_back();
+  }
+  if (message.empty()) {
+    const std::string code = std::to_string(error);
+    message = u"エラー " + std::u16string(code.begin(), code.end());
+  }
+  return message;
+}
+
+}  // namespace tomarigi::win32
