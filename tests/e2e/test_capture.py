@@ -171,6 +171,14 @@ class CaptureTest(E2ETestCase):
                          ["other", "shot.png", "shot.png.bmp"])
         self.assertEqual([p for p in self.shots.iterdir() if p.name.endswith(".tmp")], [])
 
+    def test_a_name_outside_shift_jis_is_written_as_typed(self):
+        self.start("[Capture]\nType=1\nSaveType=0\nSaveFolder={shots}\n")
+        for type_index, name in ((0, "사진 😀.bmp"), (2, "스크린샷.png")):
+            self.capture("a")
+            self.answer_save_dialog(name, type_index)
+            wait_for((self.shots / name).exists, 10, name)
+            self.assertEqual(identify(self.shots / name)[0], name.rsplit(".", 1)[1].upper())
+
     def test_without_the_library_only_bitmaps_are_written(self):
         notepad, _ = self.start("[Capture]\nType=1\nSaveType=1\nSaveFolder={shots}\nFileType=2\n",
                                 library=False)
