@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 tools/setup.sh
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target tomarigi e2e_driver
+cmake --build --preset windows --target tomarigi TransG32 e2e_driver
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   TOMARIGI_USE_DISPLAY=1 exec tools/wine-env.sh wine build/windows/tomarigi.exe
