@@ -19,6 +19,7 @@
 // After <windows.h>, which it needs.
 #include <psapi.h>
 
+#include "dialog_commands.h"
 #include "process_commands.h"
 
 namespace {
@@ -466,6 +467,7 @@ std::string Run(const std::string& line) {
            std::to_string(GetACP());
   }
   if (auto answer = tomarigi::e2e::RunProcessCommand(command, in)) return *answer;
+  if (auto answer = tomarigi::e2e::RunDialogCommand(command, in)) return *answer;
   return "err unknown command";
 }
 
