@@ -30,13 +30,13 @@ enum TimeFormatControl : int {
 inline constexpr LayoutControl kTimeFormatLayout[kTimeFormatControlCount] = {
     {ControlKind::kList, u"", {120, 600, 2895, 2940}},
     {ControlKind::kMultiLineText, u"", {3120, 600, 3135, 1695}},
-    {ControlKind::kOption, u"簡易", {120, 120, 735, 375}, -1, {}, TextAlign::kLeft, true},
+    {ControlKind::kOption, u"簡易", {120, 120, 720, 375}, -1, {}, TextAlign::kLeft, true},
     {ControlKind::kOption, u"詳細", {840, 120, 735, 375}},
     {ControlKind::kButton, u"追加", {3120, 2400, 975, 375}},
     {ControlKind::kButton, u"入れ替え", {4200, 2400, 975, 375}},
     {ControlKind::kButton, u"規定値", {5280, 2400, 975, 375}},
     {ControlKind::kEdit, u"", {3120, 2880, 3135, 270}},
-    {ControlKind::kButton, u"OK", {4320, 3240, 975, 375}},
+    {ControlKind::kButton, u"OK", {4320, 3240, 960, 375}},
     {ControlKind::kButton, u"キャンセル", {5280, 3240, 975, 375}},
 };
 

@@ -280,9 +280,6 @@ class Driver:
                            *[str(v) for p in points for v in p]).split(",")
         return int(fields[0]), int(fields[1]), fields[2:]
 
-    def dialog_item(self, hwnd: str, item_id: int) -> str:
-        return self.call("dlgitem", hwnd, str(item_id))
-
     def combo_select(self, dialog: str, item_id: int, index: int) -> None:
         self.call("comboselect", dialog, str(item_id), str(index))
 
@@ -292,6 +289,48 @@ class Driver:
     def metrics(self) -> dict[str, int]:
         width, height, dpi, acp = (int(v) for v in self.call("metrics").split(","))
         return {"width": width, "height": height, "dpi": dpi, "acp": acp}
+
+    # --- Dialogs: scroll bars, lists, buttons that open windows, layout ---------
+    def scroll_pos(self, bar: str) -> int:
+        return int(self.call("scrollpos", bar))
+
+    def hscroll(self, dialog: str, bar: str, code: int, count: int = 1) -> None:
+        """Sends `dialog` the WM_HSCROLL its scroll bar `bar` sends for `code`
+        (SB_LINELEFT, SB_LINERIGHT, SB_LEFT, SB_RIGHT...), `count` times."""
+        self.call("hscroll", dialog, bar, str(code), str(count), timeout=60)
+
+    def post_click(self, hwnd: str) -> None:
+        """Clicks a button that opens a modal window (BM_CLICK posted, not sent)."""
+        self.call("postclick", hwnd)
+
+    def choose_line(self, hwnd: str, index: int) -> None:
+        """Selects a line of a list box as a click does: the list tells its parent."""
+        self.call("chooseline", hwnd, str(index))
+
+    def selected_line(self, hwnd: str) -> int:
+        """The selected line of a list box, -1 for none."""
+        return int(self.call("cursel", hwnd))
+
+    def child_at(self, parent: str, x: int, y: int) -> str:
+        """The visible child of `parent` on top at the screen point (x, y)."""
+        return self.call("childat", parent, str(x), str(y))
+
+    def dialog_item(self, hwnd: str, control_id: int) -> str:
+        return self.call("dlgitem", hwnd, str(control_id))
+
+    def client_origin(self, hwnd: str) -> tuple[int, int]:
+        x, y = self.call("clientorigin", hwnd).split(",")
+        return int(x), int(y)
+
+    def text_extent(self, face: str, height: int, charset: int, text: str) -> tuple[int, int]:
+        """The size of `text` in a font of `face`, character height `height`
+        pixels and `charset`, as this machine draws it."""
+        width, tall = self.call("textextent", tohex(face), str(height), str(charset),
+                                tohex(text)).split(",")
+        return int(width), int(tall)
+
+    def system_metric(self, index: int) -> int:
+        return int(self.call("systemmetric", str(index)))
 
     def find(self, cls: Optional[str] = None, visible: bool = True,
              text: Optional[str] = None) -> list[Window]:

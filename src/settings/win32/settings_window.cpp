@@ -61,6 +61,11 @@ std::optional<Settings> SettingsWindow::RunModal() {
                                               kFirstControlId);
   SendMessageW((*controls_)[kClockCredit], WM_SETFONT, reinterpret_cast<WPARAM>(creditFont_.Get()),
                FALSE);
+  // The quality's value stands inside the scale's label, which was made
+  // before it and so lies above it: raised, it is not hidden under the scale.
+  // (Labels take no focus, so the tab order stays.)
+  SetWindowPos((*controls_)[kQualityValue], HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   for (const Range& range : kScrollRanges) {
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, range.low, range.high, 0, 0, 0};
     SetScrollInfo((*controls_)[range.control], SB_CTL, &info, FALSE);

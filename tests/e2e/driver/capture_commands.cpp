@@ -92,13 +92,6 @@ std::optional<std::string> RunCaptureCommand(const std::string& command, std::is
   if (command == "clipformats") return ClipboardFormats();
   if (command == "clipimage") return ClipboardImage(in);
   if (command == "windowpixels") return WindowPixels(in);
-  if (command == "dlgitem") {
-    std::string h;
-    int id = 0;
-    in >> h >> id;
-    const HWND item = GetDlgItem(ParseHandle(h), id);
-    return item ? "ok " + HandleText(item) : "err no such item";
-  }
   if (command == "comboselect" || command == "combocount") {
     std::string h;
     int id = 0, index = 0;

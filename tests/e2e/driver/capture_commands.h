@@ -16,7 +16,6 @@ namespace tomarigi::e2e {
 //   windowpixels <hwnd> <whole 0|1> <x> <y> ...
 //                                       -> ok <width>,<height>,<rrggbb>,... the driver's own
 //                                          copy of the window or its client area
-//   dlgitem <hwnd> <id>                 -> ok <child hwnd> (GetDlgItem)
 //   comboselect <dialog> <id> <index>   -> ok: selects an entry of a combo box of a dialog
 //                                          as the user would (with CBN_SELENDOK)
 //   combocount <dialog> <id>            -> ok <entries>

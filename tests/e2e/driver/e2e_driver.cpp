@@ -20,6 +20,7 @@
 #include <psapi.h>
 
 #include "capture_commands.h"
+#include "dialog_commands.h"
 #include "process_commands.h"
 #include "wire_format.h"
 
@@ -438,6 +439,7 @@ std::string Run(const std::string& line) {
   }
   if (auto answer = tomarigi::e2e::RunProcessCommand(command, in)) return *answer;
   if (auto answer = tomarigi::e2e::RunCaptureCommand(command, in)) return *answer;
+  if (auto answer = tomarigi::e2e::RunDialogCommand(command, in)) return *answer;
   return "err unknown command";
 }
 
