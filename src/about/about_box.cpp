@@ -28,11 +28,10 @@ std::u16string LinkTarget(int index) {
 }
 
 AboutBox::AboutBox(AppState& app, Platform& platform, AboutView& view)
-    : app_(app), platform_(platform), view_(view) {}
+    : app_(app), platform_(platform), view_(view), presence_(app.ownWindows, platform) {}
 
 void AboutBox::OnLoad() {
-  platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
-  registryIndex_ = app_.ownWindows.RegisterOwnWindow(view_.Handle());
+  presence_.Enter(view_.Handle());
   view_.SetVersionText(AboutVersionText());
 }
 
@@ -57,11 +56,6 @@ void AboutBox::OnBackgroundMouseUp() { OnBackgroundMouseMove(); }
 
 void AboutBox::OnOk() { view_.Unload(); }
 
-void AboutBox::OnClose() {
-  if (unloaded_) return;
-  unloaded_ = true;
-  platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
-  app_.ownWindows.UnregisterOwnWindow(registryIndex_);
-}
+void AboutBox::OnClose() { presence_.Leave(); }
 
 }  // namespace tomarigi

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/dialog_presence.h"
 #include "platform/platform.h"
 
 namespace tomarigi {
@@ -34,9 +35,8 @@ class AboutBox {
   AppState& app_;
   Platform& platform_;
   AboutView& view_;
-  std::int16_t registryIndex_ = 0;
   bool linkBusy_ = false;
-  bool unloaded_ = false;
+  DialogPresence presence_;
 };
 
 }  // namespace tomarigi

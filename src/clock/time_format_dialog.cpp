@@ -27,11 +27,10 @@ constexpr Block BlockOf(CatalogueMode mode) {
 
 TimeFormatDialog::TimeFormatDialog(OwnWindowRegistry& ownWindows, Platform& platform,
                                    TimeFormatView& view)
-    : ownWindows_(ownWindows), platform_(platform), view_(view) {}
+    : platform_(platform), view_(view), presence_(ownWindows, platform) {}
 
 void TimeFormatDialog::OnLoad() {
-  platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
-  registryIndex_ = ownWindows_.RegisterOwnWindow(view_.Handle());
+  presence_.Enter(view_.Handle());
   OnModeSelected(CatalogueMode::kSimple);
 }
 
@@ -75,11 +74,6 @@ void TimeFormatDialog::OnOk() {
 
 void TimeFormatDialog::OnCancel() { view_.Close(); }
 
-void TimeFormatDialog::OnClose() {
-  if (closed_) return;
-  closed_ = true;
-  platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
-  ownWindows_.UnregisterOwnWindow(registryIndex_);
-}
+void TimeFormatDialog::OnClose() { presence_.Leave(); }
 
 }  // namespace tomarigi

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "core/dialog_presence.h"
 #include "platform/platform.h"
 
 namespace tomarigi {
 
-class OwnWindowRegistry;
 class TimeFormatView;
 
 enum class CatalogueMode { kSimple, kDetailed };
@@ -45,12 +45,10 @@ class TimeFormatDialog {
  private:
   std::optional<std::u16string> SelectedText() const;
 
-  OwnWindowRegistry& ownWindows_;
   Platform& platform_;
   TimeFormatView& view_;
   CatalogueMode mode_ = CatalogueMode::kSimple;
-  std::int16_t registryIndex_ = 0;
-  bool closed_ = false;
+  DialogPresence presence_;
   std::optional<std::u16string> result_;
 };
 

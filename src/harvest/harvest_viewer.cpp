@@ -8,11 +8,10 @@
 namespace tomarigi {
 
 HarvestViewer::HarvestViewer(AppState& app, Platform& platform, HarvestView& view)
-    : app_(app), platform_(platform), view_(view) {}
+    : app_(app), platform_(platform), view_(view), presence_(app.ownWindows, platform) {}
 
 void HarvestViewer::OnLoad() {
-  platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
-  registryIndex_ = app_.ownWindows.RegisterOwnWindow(view_.Handle());
+  presence_.Enter(view_.Handle());
   OnHarvestAgain();
 }
 
@@ -35,11 +34,6 @@ void HarvestViewer::OnCopy() {
 
 void HarvestViewer::OnCloseButton() { view_.Unload(); }
 
-void HarvestViewer::OnClose() {
-  if (unloaded_) return;
-  unloaded_ = true;
-  platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
-  app_.ownWindows.UnregisterOwnWindow(registryIndex_);
-}
+void HarvestViewer::OnClose() { presence_.Leave(); }
 
 }  // namespace tomarigi

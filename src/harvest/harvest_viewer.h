@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dialog_presence.h"
 #include "platform/platform.h"
 
 namespace tomarigi {
@@ -39,8 +40,7 @@ class HarvestViewer {
   Platform& platform_;
   HarvestView& view_;
   std::vector<std::u16string> lines_;
-  std::int16_t registryIndex_ = 0;
-  bool unloaded_ = false;
+  DialogPresence presence_;
 };
 
 }  // namespace tomarigi

@@ -67,11 +67,10 @@ int ShownChoice(std::int32_t value) { return value == 0 ? 0 : 1; }
 int ShownOf3(std::int32_t value) { return value >= 0 && value <= 2 ? value : 0; }
 
 SettingsDialog::SettingsDialog(AppState& app, Platform& platform, SettingsDialogView& view)
-    : app_(app), platform_(platform), view_(view) {}
+    : app_(app), platform_(platform), view_(view), presence_(app.ownWindows, platform) {}
 
 void SettingsDialog::OnLoad() {
-  platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
-  registryIndex_ = app_.ownWindows.RegisterOwnWindow(view_.Handle());
+  presence_.Enter(view_.Handle());
 
   const Settings& s = app_.settings;
   view_.SetScrollValue(kTimingBar, ShownTiming(s.timing));
@@ -163,11 +162,6 @@ void SettingsDialog::OnOk() {
 
 void SettingsDialog::OnCancel() { view_.Close(); }
 
-void SettingsDialog::OnClose() {
-  if (closed_) return;
-  closed_ = true;
-  platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
-  app_.ownWindows.UnregisterOwnWindow(registryIndex_);
-}
+void SettingsDialog::OnClose() { presence_.Leave(); }
 
 }  // namespace tomarigi

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "core/dialog_presence.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -68,8 +69,7 @@ class SettingsDialog {
   AppState& app_;
   Platform& platform_;
   SettingsDialogView& view_;
-  std::int16_t registryIndex_ = 0;
-  bool closed_ = false;
+  DialogPresence presence_;
   std::optional<Settings> saved_;
 };
 
