@@ -11,13 +11,6 @@ namespace {
 constexpr wchar_t kClassName[] = L"TomarigiTimeFormat";
 constexpr int kFirstControlId = 1000;
 
-std::u16string TextOf(HWND control) {
-  const int length = GetWindowTextLengthW(control);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const int read = GetWindowTextW(control, text.data(), length + 1);
-  return FromWide(text.data(), static_cast<size_t>(read > 0 ? read : 0));
-}
-
 }  // namespace
 
 TimeFormatWindow::TimeFormatWindow(OwnWindowRegistry& ownWindows, Platform& platform, HWND owner,
@@ -64,7 +57,9 @@ void TimeFormatWindow::SetFormat(std::u16string_view text) {
   SetWindowTextW((*controls_)[res::kFormatBox], Wide(copy));
 }
 
-std::u16string TimeFormatWindow::Format() const { return TextOf((*controls_)[res::kFormatBox]); }
+std::u16string TimeFormatWindow::Format() const {
+  return ControlText((*controls_)[res::kFormatBox]);
+}
 
 void TimeFormatWindow::OnCommand(int control, int notification) {
   switch (control) {

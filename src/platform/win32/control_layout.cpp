@@ -9,6 +9,13 @@
 
 namespace tomarigi::win32 {
 
+std::u16string ControlText(HWND control) {
+  const int length = GetWindowTextLengthW(control);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int read = GetWindowTextW(control, text.data(), length + 1);
+  return FromWide(text.data(), static_cast<size_t>(read > 0 ? read : 0));
+}
+
 RECT PixelRect(const res::TwipsRect& r) {
   const ScreenScale& scale = ScreenScale::Get();
   // Both edges are rounded, so neighbouring controls neither overlap nor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct ControlSpec {
   int container = -1;
   DWORD exStyle = 0;
 };
+
+// The text of one of the program's own controls.
+std::u16string ControlText(HWND control);
 
 // The pixel rectangle of a twips rectangle at the display's DPI.
 RECT PixelRect(const res::TwipsRect& rect);

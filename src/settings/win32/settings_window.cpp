@@ -27,13 +27,6 @@ constexpr Range kScrollRanges[] = {{kHorizontalAnchor, 0, 4},
                                    {kTimingBar, 1, 5000},
                                    {kQualityBar, 1, 100}};
 
-std::u16string TextOf(HWND control) {
-  const int length = GetWindowTextLengthW(control);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const int read = GetWindowTextW(control, text.data(), length + 1);
-  return FromWide(text.data(), static_cast<size_t>(read > 0 ? read : 0));
-}
-
 // The folder browser opens at the folder in the box.
 int CALLBACK BrowserStartsAt(HWND browser, UINT message, LPARAM, LPARAM start) {
   if (message == BFFM_INITIALIZED && start) {
@@ -98,7 +91,9 @@ void SettingsWindow::SetText(int control, std::u16string_view text) {
   SetWindowTextW((*controls_)[control], Wide(copy));
 }
 
-std::u16string SettingsWindow::Text(int control) const { return TextOf((*controls_)[control]); }
+std::u16string SettingsWindow::Text(int control) const {
+  return ControlText((*controls_)[control]);
+}
 
 void SettingsWindow::SetShown(int control, bool shown) {
   controls_->SetShown(control, shown);
