@@ -53,23 +53,6 @@ class GdiImage : public CapturedImage {
   std::int32_t width_, height_;
 };
 
-// A device context borrowed from a window for the whole window or its client area.
-class BorrowedDc {
- public:
-  BorrowedDc(HWND window, bool wholeWindow)
-      : window_(window), dc_(wholeWindow ? GetWindowDC(window) : GetDC(window)) {}
-  ~BorrowedDc() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  BorrowedDc(const BorrowedDc&) = delete;
-  BorrowedDc& operator=(const BorrowedDc&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
-
 // Writes the bytes to a new file; on failure the file is removed again and
 // the system's reason is returned.
 WriteOutcome WriteNewFile(std::u16string_view path, const std::vector<std::uint8_t>& bytes) {
@@ -140,7 +123,7 @@ std::unique_ptr<CapturedImage> Win32CaptureView::Grab(WindowHandle window, bool 
   // A program that does not answer is not waited for.
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 200, &ignored);
-  const BorrowedDc source(hwnd, wholeWindow);
+  const WindowDc source(hwnd, wholeWindow);
   if (!source.Get()) return nullptr;
   HDC memory = CreateCompatibleDC(source.Get());
   if (!memory) return nullptr;
@@ -156,18 +139,12 @@ std::unique_ptr<CapturedImage> Win32CaptureView::Grab(WindowHandle window, bool 
 
 bool Win32CaptureView::PutOnClipboard(CapturedImage& captured, WindowHandle owner) {
   auto& image = static_cast<GdiImage&>(captured);
-  // Another program may hold the clipboard for a moment.
-  bool open = false;
-  for (int attempt = 0; attempt < 10 && !open; ++attempt) {
-    open = OpenClipboard(ToHwnd(owner)) != 0;
-    if (!open) Sleep(20);
-  }
-  if (!open) return false;
+  const OpenClipboardSession clipboard(ToHwnd(owner));
+  if (!clipboard.Open()) return false;
   EmptyClipboard();
   HBITMAP bitmap = image.Release();
   // The clipboard owns the bitmap from here; if it refused it, it is freed.
   if (!SetClipboardData(CF_BITMAP, bitmap)) DeleteObject(bitmap);
-  CloseClipboard();
   return true;
 }
 
@@ -185,20 +162,18 @@ WriteOutcome Win32CaptureView::WriteImage(const CapturedImage& captured, ImageFo
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
   GdiObject<HBITMAP> rows(CreateDIBSection(image.Dc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  HDC copyDc = CreateCompatibleDC(image.Dc());
-  if (!rows.Get() || !bits || !copyDc) {
-    if (copyDc) DeleteDC(copyDc);
-    return {false, ErrorText(ERROR_NOT_ENOUGH_MEMORY)};
+  const MemoryDc copy(image.Dc());
+  if (!rows.Get() || !bits || !copy.Get()) return {false, ErrorText(ERROR_NOT_ENOUGH_MEMORY)};
+  std::vector<std::uint8_t> bytes;
+  {
+    const Selection selected(copy.Get(), rows.Get());
+    BitBlt(copy.Get(), 0, 0, image.Width(), image.Height(), image.Dc(), 0, 0, SRCCOPY);
+    GdiFlush();
+    const image_writer::BgrxImage pixels{static_cast<const std::uint8_t*>(bits), image.Width(),
+                                         image.Height(),
+                                         static_cast<std::ptrdiff_t>(image.Width()) * 4};
+    bytes = image_writer::EncodeBmp(pixels);
   }
-  const HGDIOBJ previous = SelectObject(copyDc, rows.Get());
-  BitBlt(copyDc, 0, 0, image.Width(), image.Height(), image.Dc(), 0, 0, SRCCOPY);
-  GdiFlush();
-  const image_writer::BgrxImage pixels{static_cast<const std::uint8_t*>(bits), image.Width(),
-                                       image.Height(),
-                                       static_cast<std::ptrdiff_t>(image.Width()) * 4};
-  const std::vector<std::uint8_t> bytes = image_writer::EncodeBmp(pixels);
-  SelectObject(copyDc, previous);
-  DeleteDC(copyDc);
   return WriteNewFile(path, bytes);
 }
 

@@ -46,10 +46,12 @@ class GdiObject {
   T object_;
 };
 
-// A device context borrowed with GetDC and given back with ReleaseDC.
+// A device context borrowed with GetDC (or GetWindowDC) and given back with ReleaseDC.
 class WindowDc {
  public:
-  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  // Of the client area, or of the whole window with its frame.
+  explicit WindowDc(HWND window, bool wholeWindow = false)
+      : window_(window), dc_(wholeWindow ? GetWindowDC(window) : GetDC(window)) {}
   ~WindowDc() {
     if (dc_) ReleaseDC(window_, dc_);
   }
@@ -60,6 +62,59 @@ class WindowDc {
  private:
   HWND window_;
   HDC dc_;
+};
+
+// A memory device context compatible with another.
+class MemoryDc {
+ public:
+  explicit MemoryDc(HDC like) : dc_(CreateCompatibleDC(like)) {}
+  ~MemoryDc() {
+    if (dc_) DeleteDC(dc_);
+  }
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
+// Selects an object into a DC for the owner's lifetime, then restores the
+// previous one.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+  ~Selection() {
+    if (Selected()) SelectObject(dc_, previous_);
+  }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  bool Selected() const { return previous_ && previous_ != HGDI_ERROR; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+// The clipboard, open for as long as the object lives.
+class OpenClipboardSession {
+ public:
+  explicit OpenClipboardSession(HWND owner) {
+    // Another program may hold it for a moment.
+    for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
+      open_ = OpenClipboard(owner) != 0;
+      if (!open_) Sleep(10);
+    }
+  }
+  ~OpenClipboardSession() {
+    if (open_) CloseClipboard();
+  }
+  OpenClipboardSession(const OpenClipboardSession&) = delete;
+  OpenClipboardSession& operator=(const OpenClipboardSession&) = delete;
+  bool Open() const { return open_; }
+
+ private:
+  bool open_ = false;
 };
 
 }  // namespace tomarigi::win32

@@ -344,27 +344,6 @@ MenuEntry Win32Platform::MenuItemAt(MenuHandle menu, int position) {
 
 namespace {
 
-// The clipboard, open for as long as the object lives.
-class OpenClipboardSession {
- public:
-  explicit OpenClipboardSession(HWND owner) {
-    // Another program may hold it for a moment.
-    for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
-      open_ = OpenClipboard(owner) != 0;
-      if (!open_) Sleep(10);
-    }
-  }
-  ~OpenClipboardSession() {
-    if (open_) CloseClipboard();
-  }
-  OpenClipboardSession(const OpenClipboardSession&) = delete;
-  OpenClipboardSession& operator=(const OpenClipboardSession&) = delete;
-  bool Open() const { return open_; }
-
- private:
-  bool open_ = false;
-};
-
 // Movable global memory, freed unless handed over to the clipboard.
 class GlobalMemory {
  public:

@@ -2,6 +2,7 @@
 // requested area of the DC's bitmap into a 32-bit top-down DIB section of its
 // own, encodes it with the portable encoders and writes the file through a
 // Win32 handle, so failures carry the system's error codes.
+#include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
@@ -19,76 +20,10 @@
 namespace tomarigi::image_writer::win32 {
 namespace {
 
-// --- Owners of the handles used here ---------------------------------------------------
-
-class MemoryDc {
- public:
-  explicit MemoryDc(HDC like) : dc_(CreateCompatibleDC(like)) {}
-  ~MemoryDc() {
-    if (dc_) DeleteDC(dc_);
-  }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
-
-class Bitmap {
- public:
-  Bitmap() = default;
-  ~Bitmap() {
-    if (bitmap_) DeleteObject(bitmap_);
-  }
-  Bitmap(const Bitmap&) = delete;
-  Bitmap& operator=(const Bitmap&) = delete;
-  void Reset(HBITMAP bitmap) {
-    if (bitmap_) DeleteObject(bitmap_);
-    bitmap_ = bitmap;
-  }
-  HBITMAP Get() const { return bitmap_; }
-
- private:
-  HBITMAP bitmap_ = nullptr;
-};
-
-// Selects an object into a DC for the owner's lifetime, then restores the
-// previous one.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-  ~Selection() {
-    if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
-  }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-  bool Selected() const { return previous_ && previous_ != HGDI_ERROR; }
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
-
-class File {
- public:
-  explicit File(const wchar_t* path)
-      : handle_(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {}
-  ~File() { Close(); }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-  // Closes now; false if closing failed (it can report a failed write).
-  bool Close() {
-    if (!Valid()) return true;
-    return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0;
-  }
-
- private:
-  HANDLE handle_;
-};
+using tomarigi::win32::FileHandle;
+using tomarigi::win32::GdiObject;
+using tomarigi::win32::MemoryDc;
+using tomarigi::win32::Selection;
 
 // Writes through a file handle, remembering the system's error code.
 class HandleSink final : public ByteSink {
@@ -156,7 +91,7 @@ class Capture {
   const BgrxImage& image() const { return image_; }
 
  private:
-  Bitmap bitmap_;
+  GdiObject<HBITMAP> bitmap_;
   BgrxImage image_;
 };
 
@@ -171,7 +106,8 @@ DWORD Save(HDC dc, int32_t width, int32_t height, const wchar_t* path, const Enc
   Capture capture;
   if (const DWORD error = capture.Read(dc, width, height)) return error;
 
-  File file(path);
+  FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.Valid()) return GetLastError();
   HandleSink sink(file.Get());
   DWORD error = 0;
