@@ -18,7 +18,9 @@ locale_dir="$cache_dir/locale"
 prefix_version=3
 
 mkdir -p "$cache_dir"
-exec 9>"$cache_dir/wine-session.lock"
+# One lock per prefix: sessions on different prefixes run side by side.
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
 flock 9
 
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
