@@ -18,7 +18,9 @@ class Harvester {
 
   void AddMenu(MenuHandle menu, int depth) {
     if (menu == 0 || depth > kMaxMenuDepth) return;
-    const int count = platform_.MenuItemCount(menu);
+    // The count is the menu's own word: a corrupt one reads no further than
+    // a real menu could reach.
+    const int count = std::min(platform_.MenuItemCount(menu), kMaxMenuItems);
     for (int position = 0; position < count; ++position) {
       if (OutOfTime()) return;
       const MenuEntry item = platform_.MenuItemAt(menu, position);
@@ -35,10 +37,12 @@ class Harvester {
     for (const WindowHandle control : platform_.DescendantWindows(target)) {
       // Whatever the system would hand out, a password is never collected.
       if (platform_.IsPasswordField(control)) continue;
-      if (OutOfTime()) return;
-      const std::uint64_t left = deadline_ - platform_.MonotonicMilliseconds();
+      // One reading of the clock for both the check and the time left, so
+      // the time left cannot be computed past the deadline.
+      const std::uint64_t now = platform_.MonotonicMilliseconds();
+      if (OutOfTimeAt(now)) return;
       const auto timeout = static_cast<std::uint32_t>(
-          std::min<std::uint64_t>(left, kControlReadTimeoutMs));
+          std::min<std::uint64_t>(deadline_ - now, kControlReadTimeoutMs));
       std::optional<std::u16string> text =
           platform_.ReadControlText(control, kTitleBufferChars, timeout);
       if (!text) {
@@ -54,8 +58,9 @@ class Harvester {
 
  private:
   // True once the budget is spent; what is left is then left out.
-  bool OutOfTime() {
-    if (platform_.MonotonicMilliseconds() < deadline_) return false;
+  bool OutOfTime() { return OutOfTimeAt(platform_.MonotonicMilliseconds()); }
+  bool OutOfTimeAt(std::uint64_t now) {
+    if (now < deadline_) return false;
     harvest_.incomplete = true;
     return true;
   }

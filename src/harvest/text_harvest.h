@@ -19,6 +19,9 @@ inline constexpr std::uint32_t kControlReadTimeoutMs = 200;
 // Submenus nested deeper than this are not walked (a menu that contains
 // itself would never end).
 inline constexpr int kMaxMenuDepth = 16;
+// Items of one menu beyond this many are not read (far more than any real
+// menu has; a corrupt count ends here).
+inline constexpr int kMaxMenuItems = 4096;
 
 struct Harvest {
   std::vector<std::u16string> lines;

@@ -206,6 +206,11 @@ class Driver:
         Korean label, a button in a container), or with `labels` labels only."""
         return self.call("textwindow", str(x), str(y), str(width), str(height), str(labels))
 
+    def false_text_window(self, x: int, y: int, width: int, height: int) -> str:
+        """A window of another program whose controls answer text reads with
+        false lengths and false copied counts (see false_text_window.h)."""
+        return self.call("falsetextwindow", str(x), str(y), str(width), str(height))
+
     def list_lines(self, hwnd: str) -> list[str]:
         """The lines of another program's list box."""
         data = self.call("listlines", hwnd)

@@ -94,6 +94,20 @@ class HarvestViewerTest(E2ETestCase):
         xdotool("key", "Escape")  # closes the viewer
         wait_for(lambda: not self.driver.exists(viewer.hwnd), 5, "the viewer closed by Escape")
 
+    def test_controls_answering_false_counts_give_only_what_they_wrote(self):
+        target = self.driver.false_text_window(100, 150, 400, 300)
+        self.addCleanup(self.driver.close_window, target)
+        viewer, controls = self.open_viewer(target)
+        # What each control wrote into the buffer it was given, no more.
+        expected = ["偽りの答え", "長さは負", "短す", "巨大な長さ", "XX"]
+        self.assertEqual(self.lines(controls), expected)
+        for _ in range(3):
+            self.driver.click(controls["再取得"].hwnd)
+            self.assertEqual(self.lines(controls), expected)
+        self.assertTrue(self.driver.exists(self.tag().hwnd))
+        self.driver.click(controls["閉じる"].hwnd)
+        wait_for(lambda: not self.driver.exists(viewer.hwnd), 5, "the viewer closed")
+
     def test_a_target_that_stopped_answering_leaves_the_viewer_and_the_tag_responsive(self):
         hung = self.driver.hang(100, 150, 400, 300, 10000, 30)
         self.addCleanup(self.driver.close_window, hung)

@@ -30,8 +30,8 @@ WindowHandle Target(FakeDesktop& desktop, std::u16string title = u"メモ帳") {
 // submenu of two items, then a second bar item.
 MenuHandle EditorMenuBar(FakeDesktop& desktop) {
   const MenuHandle recent = desktop.AddMenu({Text(u"a.txt"), Text(u"b.txt")});
-  const MenuHandle file = desktop.AddMenu({Text(u"開く(&O)\tCtrl+O"), Text(u"保存(&S)"),
-                                           kSeparator, Text(u"最近使ったファイル(&R)", recent)});
+  const MenuHandle file = desktop.AddMenu({Text(u"開く(&O)\tCtrl+O"), Text(u"保存(&S)"), kSeparator,
+                                           Text(u"最近使ったファイル(&R)", recent)});
   const MenuHandle edit = desktop.AddMenu({Text(u"元に戻す(&U)\tCtrl+Z")});
   return desktop.AddMenu({Text(u"ファイル(&F)", file), Text(u"編集(&E)", edit)});
 }
@@ -50,9 +50,16 @@ struct HarvestCase {
   Lines lines;
 };
 
-const Lines kEditorWithMenus = {
-    u"メモ帳",      u"ファイル(&F)", u">開く(&O)\tCtrl+O", u">保存(&S)", u">最近使ったファイル(&R)",
-    u">>a.txt",    u">>b.txt",     u"編集(&E)",          u">元に戻す(&U)\tCtrl+Z", u"OK"};
+const Lines kEditorWithMenus = {u"メモ帳",
+                                u"ファイル(&F)",
+                                u">開く(&O)\tCtrl+O",
+                                u">保存(&S)",
+                                u">最近使ったファイル(&R)",
+                                u">>a.txt",
+                                u">>b.txt",
+                                u"編集(&E)",
+                                u">元に戻す(&U)\tCtrl+Z",
+                                u"OK"};
 
 std::vector<HarvestCase> HarvestCases() {
   return {
@@ -94,9 +101,9 @@ std::vector<HarvestCase> HarvestCases() {
        [](FakeDesktop& d) {
          const WindowHandle target = Target(d);
          const MenuHandle colours = d.AddMenu({Text(u"赤"), {MenuEntryKind::kBitmap, u"青", 0}});
-         d.Find(target)->menuBar =
-             d.AddMenu({{MenuEntryKind::kOwnerDrawn, u"item data", colours},
-                         {MenuEntryKind::kBitmap, u"bitmap", 0}, Text(u"表示(&V)")});
+         d.Find(target)->menuBar = d.AddMenu({{MenuEntryKind::kOwnerDrawn, u"item data", colours},
+                                              {MenuEntryKind::kBitmap, u"bitmap", 0},
+                                              Text(u"表示(&V)")});
          return target;
        },
        true,
@@ -122,7 +129,8 @@ std::vector<HarvestCase> HarvestCases() {
        true,
        {u"", u"中身"}},
       {"the title line carries the clock the title shows",
-       [](FakeDesktop& d) { return Target(d, u" <2003/01/17 17:30:30> メモ帳"); }, true,
+       [](FakeDesktop& d) { return Target(d, u" <2003/01/17 17:30:30> メモ帳"); },
+       true,
        {u" <2003/01/17 17:30:30> メモ帳"}},
       {"a vanished target gives one empty line",
        [](FakeDesktop& d) {
@@ -215,6 +223,44 @@ TEST(TextHarvest, AHungTargetCostsTheBudgetAndNoMore) {
   EXPECT_EQ(harvest.lines, Lines{u"メモ帳"});
   // Five reads of 200 ms, then no more reads once nothing is left.
   EXPECT_EQ(desktop.controlTextReads, 5);
+}
+
+TEST(TextHarvest, TimePassingBetweenClockReadingsNeverStretchesTheBudget) {
+  // The program's own work takes time between the budget check and the
+  // next read (a busy machine: tens of milliseconds). The time left must
+  // not be taken past the deadline, where it would wrap round to a whole
+  // read's timeout.
+  for (const std::uint32_t readDelayMs : {150u, 190u, 199u}) {
+    for (std::uint64_t step = 1; step <= 30; ++step) {
+      FakeDesktop desktop;
+      const WindowHandle target = Target(desktop);
+      for (int i = 0; i < 20; ++i) {
+        desktop.Find(desktop.AddChild(target, u"遅い"))->readDelayMs = readDelayMs;
+      }
+      desktop.clockStepPerReading = step;
+      const std::uint64_t started = desktop.MonotonicMilliseconds();
+      const Harvest harvest = HarvestTexts(desktop, target, false);
+      const std::uint64_t spent = desktop.MonotonicMilliseconds() - started;
+      EXPECT_TRUE(harvest.incomplete);
+      EXPECT_LE(spent, kHarvestBudgetMs + 3 * step)
+          << "reads of " << readDelayMs << " ms, " << step << " ms between clock readings";
+    }
+  }
+}
+
+TEST(TextHarvest, AMenuClaimingMoreItemsThanItHasGivesOnlyItsItems) {
+  for (const int claim : {100'000, 5'000'000}) {
+    FakeDesktop desktop;
+    const WindowHandle target = Target(desktop);
+    const MenuHandle bar = desktop.AddMenu({Text(u"ファイル(&F)"), Text(u"編集(&E)")});
+    desktop.ClaimMenuItemCount(bar, claim);
+    desktop.Find(target)->menuBar = bar;
+    const int callsBefore = desktop.callCount;
+    const Harvest harvest = HarvestTexts(desktop, target, true);
+    EXPECT_EQ(harvest.lines, (Lines{u"メモ帳", u"ファイル(&F)", u"編集(&E)"})) << claim;
+    // Reading stops far short of the claim.
+    EXPECT_LT(desktop.callCount - callsBefore, 20'000) << claim;
+  }
 }
 
 TEST(TextHarvest, PasswordFieldsAreNotReadAtAll) {

@@ -3,6 +3,9 @@
 // under Wine), controls, password fields, the clipboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cwchar>
 #include <thread>
 #include <vector>
 
@@ -97,9 +100,9 @@ TEST(HarvestWin32, ReadsTheMenusDepthFirstAndTheControlsOfAWindow) {
   window.AddControl(L"Button", L"孫(&G)", 0, group);
 
   Win32Platform platform;
-  Lines expected = {u"取得のテスト",     u"ファイル(&F)", u">開く(&O)\tCtrl+O", u">保存(&S)",
-                    u">最近(&R)",       u">>a.txt",     u">>もっと(&M)",      u">>>深い項目",
-                    u"ヘルプ(&H)"};
+  Lines expected = {u"取得のテスト", u"ファイル(&F)", u">開く(&O)\tCtrl+O",
+                    u">保存(&S)",    u">最近(&R)",    u">>a.txt",
+                    u">>もっと(&M)", u">>>深い項目",  u"ヘルプ(&H)"};
   const Lines systemLines = MenuStrings(system, u"");
   ASSERT_FALSE(systemLines.empty());
   EXPECT_EQ(systemLines.back(), u"常に手前(&T)");
@@ -113,8 +116,8 @@ TEST(HarvestWin32, ReadsTheMenusDepthFirstAndTheControlsOfAWindow) {
   EXPECT_FALSE(withMenus.incomplete);
 
   const Harvest withoutMenus = HarvestTexts(platform, window.Handle(), false);
-  EXPECT_EQ(withoutMenus.lines, (Lines{u"取得のテスト", u"はい(&Y)", u"ラベル", u"入力した文字",
-                                       u"孫(&G)"}));
+  EXPECT_EQ(withoutMenus.lines,
+            (Lines{u"取得のテスト", u"はい(&Y)", u"ラベル", u"入力した文字", u"孫(&G)"}));
 }
 
 TEST(HarvestWin32, OnlyEditsWithThePasswordStyleArePasswordFields) {
@@ -154,9 +157,9 @@ TEST(HarvestWin32, AControlWhoseThreadDoesNotAnswerIsLeftOut) {
   HANDLE finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   // A control of another thread, which then stops answering messages.
   std::thread stuck([&] {
-    const HWND control = CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"Static", L"止まっている",
-                                         WS_CHILD | WS_VISIBLE, 0, 40, 80, 20, window.Get(),
-                                         nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND control =
+        CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"Static", L"止まっている", WS_CHILD | WS_VISIBLE, 0,
+                        40, 80, 20, window.Get(), nullptr, GetModuleHandleW(nullptr), nullptr);
     SetEvent(created);
     WaitForSingleObject(release, 30000);
     DestroyWindow(control);
@@ -181,6 +184,72 @@ TEST(HarvestWin32, AControlClosedBeforeItsReadHasNoTextAndDidNotFailToAnswer) {
   EXPECT_EQ(platform.ReadControlText(FromHwnd(control), 1024, 100), u"消える");
   DestroyWindow(control);
   EXPECT_EQ(platform.ReadControlText(FromHwnd(control), 1024, 100), u"");
+}
+
+// A control that answers text reads falsely: its length as `claimedLength`,
+// and after writing at most its buffer's worth of `text` (with a NUL only
+// where `writesNul`) it claims to have copied `claimedCopied` characters,
+// or the buffer's size plus `-claimedCopied - 1000` when that is below -1000.
+struct FalseAnswers {
+  LRESULT claimedLength;
+  const wchar_t* text;
+  bool writesNul;
+  LRESULT claimedCopied;
+};
+
+LRESULT CALLBACK FalseControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto* answers =
+      reinterpret_cast<const FalseAnswers*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (answers && message == WM_GETTEXTLENGTH) return answers->claimedLength;
+  if (answers && message == WM_GETTEXT) {
+    auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+    const size_t room = static_cast<size_t>(wParam);
+    size_t length = std::min(wcslen(answers->text), room);
+    if (answers->writesNul && length == room && room > 0) --length;
+    std::copy(answers->text, answers->text + length, buffer);
+    if (answers->writesNul && length < room) buffer[length] = L'\0';
+    return answers->claimedCopied < -1000
+               ? static_cast<LRESULT>(room) + (-answers->claimedCopied - 1000)
+               : answers->claimedCopied;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST(HarvestWin32, AControlAnsweringFalseCountsGivesOnlyWhatItWrote) {
+  static const bool registered = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = FalseControlProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"TomarigiFalseControl";
+    return RegisterClassW(&windowClass) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  const struct {
+    FalseAnswers answers;
+    const wchar_t* expected;
+  } cases[] = {
+      // "No length" and a copy claimed far beyond the buffer.
+      {{-1, L"偽の長さ", true, -1000 - 5000}, L"偽の長さ"},
+      {{-1, L"偽の長さ", true, 100'000'000}, L"偽の長さ"},
+      // A length too short for the text: the buffer holds what was asked for.
+      {{3, L"本当はもっと長い", true, 1'000'000}, L"本当は"},
+      // A length beyond any buffer, and a negative copy.
+      {{0x7FFFFFFF, L"巨大な長さ", true, -7}, L"巨大な長さ"},
+      {{INTPTR_MAX, L"最大", true, INTPTR_MAX}, L"最大"},
+      // No NUL written: the buffer's last unit stays ours.
+      {{2, L"XXXXXXXX", false, -1000 - 10}, L"XX"},
+      // A copy claimed shorter than what was written is believed.
+      {{10, L"0123456789", true, 4}, L"0123"},
+  };
+  TestWindow window(L"偽りの答え");
+  Win32Platform platform;
+  for (const auto& c : cases) {
+    const HWND control = window.AddControl(L"TomarigiFalseControl", L"");
+    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&c.answers));
+    EXPECT_EQ(platform.ReadControlText(FromHwnd(control), 1024, 200), U16(c.expected))
+        << "claimed length " << c.answers.claimedLength << ", copied " << c.answers.claimedCopied;
+    DestroyWindow(control);
+  }
 }
 
 TEST(HarvestWin32, CopiedTextIsUnicodeTextAndTheSystemOffersItToOlderPrograms) {

@@ -254,6 +254,9 @@ MenuHandle FakeDesktop::SystemMenu(WindowHandle window) {
 
 int FakeDesktop::MenuItemCount(MenuHandle menu) {
   ++callCount;
+  if (const auto claim = claimedMenuCounts_.find(menu); claim != claimedMenuCounts_.end()) {
+    return claim->second;
+  }
   const auto it = menus_.find(menu);
   return it == menus_.end() ? -1 : static_cast<int>(it->second.size());
 }
@@ -279,7 +282,9 @@ bool FakeDesktop::SetClipboardText(WindowHandle owner, std::u16string_view text)
 
 std::uint64_t FakeDesktop::MonotonicMilliseconds() {
   ++callCount;
-  return clockMs_;
+  const std::uint64_t now = clockMs_;
+  clockMs_ += clockStepPerReading;
+  return now;
 }
 
 Rect FakeDesktop::MonitorRect(WindowHandle window) {

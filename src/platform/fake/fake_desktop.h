@@ -73,8 +73,12 @@ class FakeDesktop : public Platform {
   void CloseWindow(WindowHandle window);
   // A menu of the given items; their submenus are menus made before.
   MenuHandle AddMenu(std::vector<MenuEntry> items);
+  // Makes the menu report `count` items, whatever it holds.
+  void ClaimMenuItemCount(MenuHandle menu, int count) { claimedMenuCounts_[menu] = count; }
   // The clock runs only when the test (or a slow window) moves it.
   void AdvanceClock(std::uint64_t milliseconds) { clockMs_ += milliseconds; }
+  // Time the program itself takes between two readings of the clock.
+  std::uint64_t clockStepPerReading = 0;
   // The title writes a slow window's program has not handled yet arrive.
   void DeliverLateTitles(WindowHandle window);
   void SetForeground(WindowHandle window) { foreground_ = window; }
@@ -156,6 +160,7 @@ class FakeDesktop : public Platform {
 
   std::map<WindowHandle, FakeWindow> windows_;
   std::map<MenuHandle, std::vector<MenuEntry>> menus_;
+  std::map<MenuHandle, int> claimedMenuCounts_;
   MenuHandle nextMenu_ = 0x20000;
   std::uint64_t clockMs_ = 1'000'000;
   WindowHandle nextHandle_ = 0x10010;

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_platform.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -192,8 +193,10 @@ std::u16string Win32Platform::GetWindowText(WindowHandle window, std::size_t max
   buffer[0] = L'\0';
   // For another program's window the system answers from its own copy of
   // the title, so a program that stopped responding cannot block this.
-  const int length = GetWindowTextW(ToHwnd(window), buffer, static_cast<int>(maxChars));
-  return length > 0 ? FromWide(buffer, static_cast<size_t>(length)) : std::u16string();
+  const int capacity = static_cast<int>(std::min<size_t>(maxChars, INT_MAX));
+  const int length = GetWindowTextW(ToHwnd(window), buffer, capacity);
+  if (length <= 0) return {};
+  return FromWide(buffer, std::min<size_t>(static_cast<size_t>(length), maxChars - 1));
 }
 
 bool Win32Platform::SetWindowText(WindowHandle window, std::u16string_view text) {
@@ -221,8 +224,33 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM list) {
   return TRUE;
 }
 
+// The longest menu item text read (longer ones are cut): far beyond any
+// real menu, small enough that a corrupt length costs no memory.
+constexpr size_t kMaxMenuTextChars = 4096;
+
 HMENU ToHmenu(MenuHandle menu) { return reinterpret_cast<HMENU>(menu); }
 MenuHandle FromHmenu(HMENU menu) { return reinterpret_cast<MenuHandle>(menu); }
+
+// The buffer a control's text is read into: its claimed length and one
+// more for the NUL, at most `maxChars`. The claim is the control's program's
+// word: a negative or absurd one is taken as "as much as the buffer holds".
+size_t TextReadCapacity(LRESULT claimedLength, size_t maxChars) {
+  if (claimedLength < 0 || static_cast<ULONGLONG>(claimedLength) >= maxChars) return maxChars;
+  return static_cast<size_t>(claimedLength) + 1;
+}
+
+// What a program wrote into `buffer`: up to the first NUL it wrote, never
+// into the buffer's last unit (kept for the NUL), and no further than it
+// claims to have copied when that claim fits the buffer at all.
+std::u16string TextWritten(const std::vector<wchar_t>& buffer, LRESULT claimedCopied) {
+  if (buffer.empty()) return {};
+  size_t limit = buffer.size() - 1;
+  if (claimedCopied >= 0 && static_cast<ULONGLONG>(claimedCopied) < limit) {
+    limit = static_cast<size_t>(claimedCopied);
+  }
+  const size_t length = std::find(buffer.begin(), buffer.begin() + limit, L'\0') - buffer.begin();
+  return FromWide(buffer.data(), length);
+}
 
 bool IsEditClassName(std::u16string_view name) {
   // "Edit", and the rich edits ("RichEdit20W", "RICHEDIT50W", ...).
@@ -252,27 +280,26 @@ std::optional<std::u16string> Win32Platform::ReadControlText(WindowHandle window
   // program does not answer in time.
   const HWND hwnd = ToHwnd(window);
   const ULONGLONG started = GetTickCount64();
-  DWORD_PTR length = 0;
+  DWORD_PTR answer = 0;
   // A control closed after it was enumerated is no program failing to answer.
   const auto notAnswered = [hwnd]() -> std::optional<std::u16string> {
     if (!::IsWindow(hwnd)) return std::u16string();
     return std::nullopt;
   };
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &length)) {
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer)) {
     return notAnswered();
   }
-  if (length == 0 || maxChars == 0) return std::u16string();
+  if (answer == 0 || maxChars < 2) return std::u16string();
   const ULONGLONG spent = GetTickCount64() - started;
   if (spent >= timeoutMs) return std::nullopt;
-  // The length may be an upper bound (double-byte texts); one more for the NUL.
-  const size_t capacity = std::min<size_t>(static_cast<size_t>(length) + 1, maxChars);
+  const size_t capacity = TextReadCapacity(static_cast<LRESULT>(answer), maxChars);
   std::vector<wchar_t> buffer(capacity, L'\0');
   DWORD_PTR copied = 0;
   if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(buffer.data()),
                            SMTO_ABORTIFHUNG, static_cast<UINT>(timeoutMs - spent), &copied)) {
     return notAnswered();
   }
-  return FromWide(buffer.data(), std::min<size_t>(copied, capacity - 1));
+  return TextWritten(buffer, static_cast<LRESULT>(copied));
 }
 
 bool Win32Platform::IsPasswordField(WindowHandle window) {
@@ -331,7 +358,10 @@ MenuEntry Win32Platform::MenuItemAt(MenuHandle menu, int position) {
   if (!GetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(position), TRUE, &info) || info.cch == 0) {
     return entry;
   }
-  std::vector<wchar_t> buffer(static_cast<size_t>(info.cch) + 1, L'\0');
+  // The item's own length decides the buffer, up to a bound: a longer text
+  // is read cut.
+  const size_t capacity = std::min<size_t>(info.cch, kMaxMenuTextChars - 1) + 1;
+  std::vector<wchar_t> buffer(capacity, L'\0');
   info.dwTypeData = buffer.data();
   info.cch = static_cast<UINT>(buffer.size());
   if (GetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(position), TRUE, &info)) {

@@ -21,6 +21,7 @@
 
 #include "capture_commands.h"
 #include "dialog_commands.h"
+#include "false_text_window.h"
 #include "process_commands.h"
 #include "wire_format.h"
 
@@ -162,7 +163,7 @@ HWND StartTextWindow(int x, int y, int width, int height, int statics) {
     if (statics > 0) {
       AddStatics(hwnd, statics, L"\u9805\u76EE ");
     } else {
-      add(L"Button", L"\u306F\u3044(&Y)", BS_PUSHBUTTON, 8, nullptr);           // はい(&Y)
+      add(L"Button", L"\u306F\u3044(&Y)", BS_PUSHBUTTON, 8, nullptr);                 // はい(&Y)
       add(L"Button", L"\u30AD\u30E3\u30F3\u30BB\u30EB", BS_PUSHBUTTON, 34, nullptr);  // キャンセル
       add(L"Static", L"\u30E9\u30D9\u30EB\uFF1A\u540D\u524D", 0, 60, nullptr);  // ラベル：名前
       Type(add(L"Edit", L"", WS_BORDER | ES_AUTOHSCROLL, 86, nullptr),
@@ -440,6 +441,7 @@ std::string Run(const std::string& line) {
   if (auto answer = tomarigi::e2e::RunProcessCommand(command, in)) return *answer;
   if (auto answer = tomarigi::e2e::RunCaptureCommand(command, in)) return *answer;
   if (auto answer = tomarigi::e2e::RunDialogCommand(command, in)) return *answer;
+  if (auto answer = tomarigi::e2e::RunFalseTextWindowCommand(command, in)) return *answer;
   return "err unknown command";
 }
 

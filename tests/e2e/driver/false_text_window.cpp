@@ -1,0 +1,102 @@
+#include "false_text_window.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <thread>
+
+#include "platform/win32/windows_api.h"
+#include "wire_format.h"
+
+namespace tomarigi::e2e {
+namespace {
+
+struct FalseAnswers {
+  LRESULT claimedLength;
+  const wchar_t* text;
+  bool writesNul;
+  // What WM_GETTEXT returns: this, plus the buffer's size when `addRoom`.
+  LRESULT claimedCopied;
+  bool addRoom;
+};
+
+// Each claims a few characters more copied than its buffer holds: enough
+// to overrun a reader that believes it, not so many that the system's own
+// copy of the answer across processes would read past the control's buffer.
+const FalseAnswers kControls[] = {
+    {-1, L"\u9577\u3055\u306F\u8CA0", true, 10, true},                // 長さは負
+    {2, L"\u77ED\u3059\u304E\u308B\u9577\u3055", true, 10, true},     // 短すぎる長さ
+    {0x7FFFFFFF, L"\u5DE8\u5927\u306A\u9577\u3055", true, 10, true},  // 巨大な長さ
+    {2, L"XXXXXX", false, 10, true},
+};
+
+LRESULT CALLBACK FalseControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto* answers =
+      reinterpret_cast<const FalseAnswers*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (answers && message == WM_GETTEXTLENGTH) return answers->claimedLength;
+  if (answers && message == WM_GETTEXT) {
+    auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+    const size_t room = static_cast<size_t>(wParam);
+    size_t length = std::min(wcslen(answers->text), room);
+    if (answers->writesNul && length == room && room > 0) --length;
+    std::copy(answers->text, answers->text + length, buffer);
+    if (answers->writesNul && length < room) buffer[length] = L'\0';
+    return answers->claimedCopied + (answers->addRoom ? static_cast<LRESULT>(room) : 0);
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TopLevelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+HWND StartFalseTextWindow(int x, int y, int width, int height) {
+  static const bool registered = [] {
+    WNDCLASSW windowClass{};
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpfnWndProc = TopLevelProc;
+    windowClass.lpszClassName = L"TomarigiE2EFalseTexts";
+    const bool topLevel = RegisterClassW(&windowClass) != 0;
+    windowClass.lpfnWndProc = FalseControlProc;
+    windowClass.lpszClassName = L"TomarigiE2EFalseControl";
+    return topLevel && RegisterClassW(&windowClass) != 0;
+  }();
+  if (!registered) return nullptr;
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HWND window = nullptr;
+  std::thread([=, &window] {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    HWND hwnd = CreateWindowExW(0, L"TomarigiE2EFalseTexts", L"\u507D\u308A\u306E\u7B54\u3048",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
+                                nullptr, instance, nullptr);
+    int top = 8;
+    for (const FalseAnswers& answers : kControls) {
+      const HWND control =
+          CreateWindowExW(0, L"TomarigiE2EFalseControl", L"", WS_CHILD | WS_VISIBLE, 8, top, 200,
+                          22, hwnd, nullptr, instance, nullptr);
+      SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&answers));
+      top += 26;
+    }
+    window = hwnd;
+    SetEvent(ready);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  }).detach();
+  WaitForSingleObject(ready, 10000);
+  CloseHandle(ready);
+  return window;
+}
+
+}  // namespace
+
+std::optional<std::string> RunFalseTextWindowCommand(const std::string& command,
+                                                     std::istringstream& in) {
+  if (command != "falsetextwindow") return std::nullopt;
+  int x = 0, y = 0, width = 0, height = 0;
+  in >> x >> y >> width >> height;
+  const HWND window = StartFalseTextWindow(x, y, width, height);
+  return window ? "ok " + HandleText(window) : std::string("err no window");
+}
+
+}  // namespace tomarigi::e2e
