@@ -3,7 +3,8 @@
 // replacing the one before) but runs only when the test or the caller
 // moves it, and each window's program answers as its FakeWindow says:
 // at once, not at all (hung: lost at once, like a program the system
-// reports hung), late (slow: timed out, delivered when the test says), or
+// reports hung), late (slow: timed out, delivered when the test says or
+// just before the window's next write lands, as Windows may), or
 // after a pause (busyForMs: the write stays under way until the test lets
 // the program answer or time it out, or a wait lasts long enough).
 #pragma once
