@@ -88,8 +88,7 @@ void Send(ClockedWindow& record, TitleWriter& writer, std::u16string_view curren
   sent.push_back(SentTitle{std::move(title), std::move(base), true});
 }
 
-void KeepClock(ClockedWindow& record, Platform& platform, std::u16string_view clock,
-               bool before) {
+void KeepClock(ClockedWindow& record, Platform& platform, std::u16string_view clock, bool before) {
   const std::u16string current = GetWindowTitle(platform, record.window);
   if (current.empty()) return;
   const std::u16string* base = RecognisedBase(record, current);
@@ -161,8 +160,9 @@ void RestoreTitles(TitleClockState& state, Platform& platform, std::uint32_t wai
   SetTitleClock(state, platform, 0, u"", ClockSide::kBeforeTitle);
   for (int round = 0; round < kMaxRestoreRounds && !state.windows.empty(); ++round) {
     // A program the system reports hung is not waited for.
-    const bool allHung = std::all_of(state.windows.begin(), state.windows.end(),
-                                     [&](const ClockedWindow& w) { return writer.IsHung(w.window); });
+    const bool allHung =
+        std::all_of(state.windows.begin(), state.windows.end(),
+                    [&](const ClockedWindow& w) { return writer.IsHung(w.window); });
     const std::uint64_t waited = platform.MonotonicMilliseconds() - start;
     if (allHung || waited >= waitMs) return;
     writer.WaitUntilIdle(static_cast<std::uint32_t>(waitMs - waited));

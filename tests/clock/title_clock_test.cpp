@@ -236,9 +236,9 @@ TEST_F(TitleClockTest, AGrowingTitleLosesTheClockRatherThanItsText) {
 TEST_F(TitleClockTest, ABusyProgramGetsOnlyTheLatestClockWhenItAnswers) {
   const WindowHandle window = AddWindow(u"Stall target");
   desktop.Find(window)->busyForMs = 300;
-  Write(window, kShort);  // under way
-  Write(window, kShort);  // already on its way: not sent again
-  Write(window, kLong);   // waits behind it
+  Write(window, kShort);   // under way
+  Write(window, kShort);   // already on its way: not sent again
+  Write(window, kLong);    // waits behind it
   Write(window, kLonger);  // takes its place
   EXPECT_EQ(Title(window), u"Stall target");
   EXPECT_EQ(writer.writesAskedFor, 3);
@@ -256,8 +256,8 @@ TEST_F(TitleClockTest, ABusyProgramGetsOnlyTheLatestClockWhenItAnswers) {
 enum class Fate { kAnswered, kDroppedThenAnswered, kArrivesLateThenAnswered };
 
 TEST_F(TitleClockTest, RemovalWhileAWriteIsUnderWayGivesBackTheExactTitle) {
-  for (const Fate fate : {Fate::kAnswered, Fate::kDroppedThenAnswered,
-                          Fate::kArrivesLateThenAnswered}) {
+  for (const Fate fate :
+       {Fate::kAnswered, Fate::kDroppedThenAnswered, Fate::kArrivesLateThenAnswered}) {
     SCOPED_TRACE(static_cast<int>(fate));
     clock = {};
     const WindowHandle window = AddWindow(u"Stall target");

@@ -99,8 +99,8 @@ class WindowThread {
       : ready_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
         thaw_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     thread_ = std::thread([this] {
-      window_ = CreateWindowExW(0, L"STATIC", L"凍結", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
-                                nullptr, nullptr, nullptr, nullptr);
+      window_ = CreateWindowExW(0, L"STATIC", L"凍結", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                nullptr, nullptr, nullptr);
       SetEvent(ready_);
       MSG message;
       while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -160,7 +160,7 @@ TEST(TitleWriterOnRealWindows, OnlyTheLatestWaitingTitleIsSentAndWritesLandInOrd
   const WindowHandle window = FromHwnd(owner.window());
   owner.Freeze();
   writer.Write(window, u"一");
-  Sleep(200);  // the writer thread takes it up at once: it is under way
+  Sleep(200);                   // the writer thread takes it up at once: it is under way
   writer.Write(window, u"二");  // waits
   writer.Write(window, u"三");  // takes its place
   owner.Thaw();
@@ -195,7 +195,7 @@ TEST(TitleWriterOnRealWindows, TheWriterGoesWithoutWaitingForAWriteUnderWay) {
     Win32TitleWriter writer;
     writer.Write(FromHwnd(owner.window()), u"題名");
     Sleep(200);  // under way
-  }  // gone while the program still sleeps
+  }              // gone while the program still sleeps
   owner.Thaw();
 }
 

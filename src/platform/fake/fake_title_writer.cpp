@@ -75,8 +75,8 @@ void FakeTitleWriter::Pump() {
       w->lateTitles.push_back(request.title);
       Report(request.window, std::move(request.title), TitleWriteResult::kTimedOut);
     } else if (w->busyForMs > 0) {
-      underWay_ = TitleWriteOutcome{request.window, std::move(request.title),
-                                    TitleWriteResult::kLanded};
+      underWay_ =
+          TitleWriteOutcome{request.window, std::move(request.title), TitleWriteResult::kLanded};
     } else {
       Land(request.window, std::move(request.title));
     }
@@ -97,8 +97,7 @@ void FakeTitleWriter::Land(WindowHandle window, std::u16string title) {
   Report(window, std::move(title), TitleWriteResult::kLanded);
 }
 
-void FakeTitleWriter::Report(WindowHandle window, std::u16string title,
-                             TitleWriteResult result) {
+void FakeTitleWriter::Report(WindowHandle window, std::u16string title, TitleWriteResult result) {
   outcomes_.push_back(TitleWriteOutcome{window, std::move(title), result});
 }
 

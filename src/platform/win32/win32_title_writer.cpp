@@ -48,9 +48,9 @@ void Win32TitleWriter::Shared::Run() {
     {
       const std::lock_guard lock(mutex);
       sending = false;
-      outcomes.push_back(TitleWriteOutcome{
-          request.window, std::move(request.title),
-          landed ? TitleWriteResult::kLanded : TitleWriteResult::kTimedOut});
+      outcomes.push_back(
+          TitleWriteOutcome{request.window, std::move(request.title),
+                            landed ? TitleWriteResult::kLanded : TitleWriteResult::kTimedOut});
     }
     idle.notify_all();
   }
@@ -81,11 +81,12 @@ void Win32TitleWriter::Write(WindowHandle window, std::u16string_view title) {
   {
     const std::lock_guard lock(shared_->mutex);
     auto& queue = shared_->queue;
-    const auto waiting = std::find_if(queue.begin(), queue.end(),
-                                      [window](const Shared::Request& r) { return r.window == window; });
+    const auto waiting =
+        std::find_if(queue.begin(), queue.end(),
+                     [window](const Shared::Request& r) { return r.window == window; });
     if (waiting != queue.end()) {
-      shared_->outcomes.push_back(TitleWriteOutcome{window, std::move(waiting->title),
-                                                    TitleWriteResult::kSuperseded});
+      shared_->outcomes.push_back(
+          TitleWriteOutcome{window, std::move(waiting->title), TitleWriteResult::kSuperseded});
       waiting->title.assign(title);
     } else {
       queue.push_back(Shared::Request{window, std::u16string(title)});
@@ -107,13 +108,10 @@ std::vector<TitleWriteOutcome> Win32TitleWriter::TakeOutcomes() {
 
 bool Win32TitleWriter::WaitUntilIdle(std::uint32_t timeoutMs) {
   std::unique_lock lock(shared_->mutex);
-  return shared_->idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
-    return shared_->queue.empty() && !shared_->sending;
-  });
+  return shared_->idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [this] { return shared_->queue.empty() && !shared_->sending; });
 }
 
-bool Win32TitleWriter::IsHung(WindowHandle window) {
-  return IsHungAppWindow(ToHwnd(window)) != 0;
-}
+bool Win32TitleWriter::IsHung(WindowHandle window) { return IsHungAppWindow(ToHwnd(window)) != 0; }
 
 }  // namespace tomarigi::win32
