@@ -5,25 +5,17 @@
 namespace tomarigi {
 namespace {
 
-// Writes that may still arrive are remembered up to this many; older ones
-// have long been dropped or shown.
-constexpr std::size_t kMaxUnconfirmedWrites = 4;
+// Titles that timed out are remembered up to this many per window. Should
+// any of them still arrive, they arrive in the order they were sent, so
+// only the latest ones can be what the window shows in the end.
+constexpr std::size_t kMaxTimedOutTitles = 4;
+
+// Rounds of waiting for the titles given back on the way out: each round
+// resends what timed out. The time limit ends the wait first; this only
+// bounds the work should the fake desktop's clock stand still.
+constexpr int kMaxRestoreRounds = 16;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
-// The title without the clock text's length cut off the clock's side; the
-// whole title when it is not longer than the clock text.
-std::u16string_view Stripped(std::u16string_view title, std::size_t clockLength, bool before) {
-  if (clockLength >= title.size()) return title;
-  return before ? title.substr(clockLength) : title.substr(0, title.size() - clockLength);
-}
-
-bool IsComposed(std::u16string_view title, std::u16string_view clock, std::u16string_view base,
-                bool before) {
-  if (title.size() != clock.size() + base.size()) return false;
-  return before ? title.substr(0, clock.size()) == clock && title.substr(clock.size()) == base
-                : title.substr(0, base.size()) == base && title.substr(base.size()) == clock;
-}
 
 std::u16string Composed(std::u16string_view clock, std::u16string_view base, bool before) {
   std::u16string title;
@@ -33,89 +25,101 @@ std::u16string Composed(std::u16string_view clock, std::u16string_view base, boo
   return title;
 }
 
-// Which of the clocks the window may show is in `title` with the window's
-// own title beside it: a pointer to that clock text, or null when none is.
-const std::u16string* ShownClock(const TitleClockState& state, std::u16string_view title,
-                                 bool before) {
-  if (Stripped(title, state.lastClockText.size(), before) == state.baseTitle) {
-    return &state.lastClockText;
+ClockedWindow* Find(TitleClockState& state, WindowHandle window) {
+  const auto it = std::find_if(state.windows.begin(), state.windows.end(),
+                               [window](const ClockedWindow& w) { return w.window == window; });
+  return it == state.windows.end() ? nullptr : &*it;
+}
+
+void TakeOutcome(ClockedWindow& record, const TitleWriteOutcome& outcome) {
+  std::vector<SentTitle>& sent = record.sent;
+  const auto it = std::find_if(sent.begin(), sent.end(), [&outcome](const SentTitle& s) {
+    return s.underWay && s.title == outcome.title;
+  });
+  if (it == sent.end()) return;
+  switch (outcome.result) {
+    case TitleWriteResult::kLanded:
+      record.landed = std::move(*it);
+      record.landed.underWay = false;
+      // Writes arrive in the order they were sent: every title sent before
+      // this one has arrived before it or never will.
+      sent.erase(sent.begin(), it + 1);
+      break;
+    case TitleWriteResult::kTimedOut: it->underWay = false; break;
+    case TitleWriteResult::kSuperseded: sent.erase(it); break;
   }
-  for (const std::u16string& late : state.unconfirmedClockTexts) {
-    if (Stripped(title, late.size(), before) == state.baseTitle) return &late;
+}
+
+void TakeOutcomes(TitleClockState& state, TitleWriter& writer) {
+  for (const TitleWriteOutcome& outcome : writer.TakeOutcomes()) {
+    if (ClockedWindow* record = Find(state, outcome.window)) TakeOutcome(*record, outcome);
   }
+}
+
+// The window's own title when `current` is that title or one of ours made
+// of it; null when the application has set a title of its own.
+const std::u16string* RecognisedBase(const ClockedWindow& record, std::u16string_view current) {
+  if (current == record.baseTitle) return &record.baseTitle;
+  for (auto it = record.sent.rbegin(); it != record.sent.rend(); ++it) {
+    if (current == it->title) return &it->base;
+  }
+  if (current == record.landed.title) return &record.landed.base;
   return nullptr;
 }
 
-void Confirm(TitleClockState& state, std::u16string_view shown) {
-  state.lastClockText.assign(shown);
-  state.unconfirmedClockTexts.clear();
+void ForgetOldestTimedOut(std::vector<SentTitle>& sent) {
+  const auto timedOut = [](const SentTitle& s) { return !s.underWay; };
+  while (static_cast<std::size_t>(std::count_if(sent.begin(), sent.end(), timedOut)) >=
+         kMaxTimedOutTitles) {
+    sent.erase(std::find_if(sent.begin(), sent.end(), timedOut));
+  }
 }
 
-void RememberUnconfirmed(TitleClockState& state, std::u16string_view text) {
-  auto& texts = state.unconfirmedClockTexts;
-  if (std::find(texts.begin(), texts.end(), text) != texts.end()) return;
-  if (texts.size() == kMaxUnconfirmedWrites) texts.erase(texts.begin());
-  texts.emplace_back(text);
+// Sends `title` unless the window shows it with nothing else on its way,
+// or it is already the latest title on its way.
+void Send(ClockedWindow& record, TitleWriter& writer, std::u16string_view current,
+          std::u16string title, std::u16string base) {
+  std::vector<SentTitle>& sent = record.sent;
+  if (sent.empty() && current == title) return;
+  if (!sent.empty() && sent.back().underWay && sent.back().title == title) return;
+  std::erase_if(sent, [&title](const SentTitle& s) { return !s.underWay && s.title == title; });
+  ForgetOldestTimedOut(sent);
+  writer.Write(record.window, title);
+  sent.push_back(SentTitle{std::move(title), std::move(base), true});
 }
 
-void WriteClock(TitleClockState& state, Platform& platform, bool before, WindowHandle window,
-                std::u16string_view text) {
-  const std::u16string current = GetWindowTitle(platform, window);
+void KeepClock(ClockedWindow& record, Platform& platform, std::u16string_view clock, bool before) {
+  const std::u16string current = GetWindowTitle(platform, record.window);
   if (current.empty()) return;
-  state.clockBefore = before;
-  if (IsComposed(current, text, state.baseTitle, before)) {
-    // Already shown, perhaps by a write that arrived late.
-    if (window == state.clockWindow) Confirm(state, text);
-    return;
-  }
-
-  // What the window shows now, clock and all; kept if the write fails.
-  std::u16string shownClock;
-  if (const std::u16string* clock = ShownClock(state, current, before)) {
-    shownClock = *clock;
-  } else {
-    // The application set a title of its own: that is the base from now on.
-    state.baseTitle = current;
-    state.unconfirmedClockTexts.clear();
-  }
-  state.clockWindow = window;
-
-  std::u16string clock(text);
-  std::u16string title = Composed(clock, state.baseTitle, before);
-  if (title.size() > kTitleBufferChars - 1) {
-    // A title longer than the read buffer would come back cut, and the cut
-    // text would be taken for the window's own title: show no clock then.
-    title = state.baseTitle;
-    clock.clear();
-  }
-  if (title == current || platform.SetWindowText(window, title)) {
-    Confirm(state, clock);
-  } else {
-    state.lastClockText = std::move(shownClock);
-    RememberUnconfirmed(state, clock);
-  }
+  const std::u16string* base = RecognisedBase(record, current);
+  // Not ours: the application set a title of its own, the base from now on.
+  record.baseTitle = base ? std::u16string(*base) : current;
+  std::u16string title = Composed(clock, record.baseTitle, before);
+  // A title longer than the read buffer would come back cut, and the cut
+  // text would be taken for the window's own title: show no clock then.
+  if (title.size() > kTitleBufferChars - 1) title = record.baseTitle;
+  Send(record, platform.TitleWrites(), current, std::move(title), record.baseTitle);
 }
 
-WindowHandle RemoveClock(TitleClockState& state, Platform& platform) {
-  const WindowHandle clockWindow = state.clockWindow;
-  // Nothing was written since the last removal: the title cannot change,
-  // so it is not even read (this runs on every tick while the clock is off).
-  if (state.lastClockText.empty() && state.baseTitle.empty() &&
-      state.unconfirmedClockTexts.empty()) {
-    state.clockBefore = false;
-    return clockWindow;
-  }
-  const std::u16string current = GetWindowTitle(platform, clockWindow);
-  const bool clockShown = ShownClock(state, current, state.clockBefore) != nullptr;
-  const std::u16string title = clockShown ? state.baseTitle : current;
-  if (clockWindow != 0 && title != current && !platform.SetWindowText(clockWindow, title)) {
-    // The window did not take its title back in time: the record stays, so
-    // the next removal tries again.
-    return clockWindow;
-  }
-  state = TitleClockState{};
-  state.clockWindow = clockWindow;
-  return clockWindow;
+// Nothing of ours is on its way and the last title of ours to arrive
+// carried no clock.
+bool IsSettled(const ClockedWindow& record) {
+  return record.sent.empty() && record.landed.title == record.landed.base;
+}
+
+// Gives the window its own title back; true once it is known to carry no
+// clock of ours and none can still arrive.
+bool GiveBack(ClockedWindow& record, Platform& platform) {
+  if (IsSettled(record) || !platform.IsWindow(record.window)) return true;
+  const std::u16string current = GetWindowTitle(platform, record.window);
+  const std::u16string* base = RecognisedBase(record, current);
+  // A title the application set itself is sent back unchanged when a
+  // clock may still arrive: it then arrives after that clock.
+  std::u16string title = base ? std::u16string(*base) : current;
+  if (record.sent.empty() && current == title) return true;
+  std::u16string sentBase = title;
+  Send(record, platform.TitleWrites(), current, std::move(title), std::move(sentBase));
+  return false;
 }
 
 }  // namespace
@@ -132,15 +136,38 @@ std::u16string GetWindowTitle(Platform& platform, WindowHandle window) {
   return FitToTextBuffer(platform.GetWindowText(window, kTitleBufferChars));
 }
 
-WindowHandle SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle window,
-                           std::u16string_view text, ClockSide side) {
-  if (window == 0) return RemoveClock(state, platform);
-  WriteClock(state, platform, side == ClockSide::kBeforeTitle, window, text);
-  return window;
+void SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle window,
+                   std::u16string_view text, ClockSide side) {
+  state.clockWindow = window;
+  // While the clock is off and every title is back, a tick costs nothing.
+  if (state.windows.empty() && window == 0) return;
+  TakeOutcomes(state, platform.TitleWrites());
+  std::erase_if(state.windows, [&](ClockedWindow& record) {
+    return record.window != window && GiveBack(record, platform);
+  });
+  if (window == 0) return;
+  ClockedWindow* record = Find(state, window);
+  if (!record) {
+    record = &state.windows.emplace_back();
+    record->window = window;
+  }
+  KeepClock(*record, platform, text, side == ClockSide::kBeforeTitle);
 }
 
-void RestoreTitle(TitleClockState& state, Platform& platform) {
+void RestoreTitles(TitleClockState& state, Platform& platform, std::uint32_t waitMs) {
+  TitleWriter& writer = platform.TitleWrites();
+  const std::uint64_t start = platform.MonotonicMilliseconds();
   SetTitleClock(state, platform, 0, u"", ClockSide::kBeforeTitle);
+  for (int round = 0; round < kMaxRestoreRounds && !state.windows.empty(); ++round) {
+    // A program the system reports hung is not waited for.
+    const bool allHung =
+        std::all_of(state.windows.begin(), state.windows.end(),
+                    [&](const ClockedWindow& w) { return writer.IsHung(w.window); });
+    const std::uint64_t waited = platform.MonotonicMilliseconds() - start;
+    if (allHung || waited >= waitMs) return;
+    writer.WaitUntilIdle(static_cast<std::uint32_t>(waitMs - waited));
+    SetTitleClock(state, platform, 0, u"", ClockSide::kBeforeTitle);
+  }
 }
 
 }  // namespace tomarigi

@@ -1,19 +1,19 @@
 // The title clock: the formatted time written into a window's title,
 // before or after the window's own title, and taken out again.
 //
-// The clock text shown is recognised by its length alone: cutting that
-// many characters off the clock's side of the title must leave the
-// window's own title (baseTitle), otherwise the application has retitled
-// the window and its whole new title becomes baseTitle.
-//
-// A title write can time out (the window's program is busy) and then be
-// dropped or arrive late. So the record keeps the clock text the window is
-// known to show apart from the texts of writes that were not confirmed;
-// any of them may be the one in the title, and each is tried when the
-// clock is cut off again. That way a clock never piles up on another.
+// Titles are written through the platform's title writer, which never
+// makes the tick wait on the window's program: a busy program takes a
+// write late, a hung one never, and a write that timed out may be lost or
+// still arrive. So each window the clock was written to keeps a record of
+// the titles sent to it whose fate is open. The window's current title is
+// recognised as one of them (and so its own title, the base, is known) or
+// else taken for a title the application set itself. A window is let go
+// only once a clock-free title is known to be the last one to arrive, so a
+// late clock can never be left behind, nor a clock put on top of another.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,18 +30,38 @@ constexpr ClockSide ClockSideFor(std::int32_t clockPosition) {
   return clockPosition == 0 ? ClockSide::kBeforeTitle : ClockSide::kAfterTitle;
 }
 
+// A title the program sent, and the window's own title it was made of.
+struct SentTitle {
+  std::u16string title;
+  std::u16string base;
+  // Still queued or under way; otherwise it timed out and may arrive late.
+  bool underWay = true;
+};
+
+// A window whose title the clock was written to.
+struct ClockedWindow {
+  WindowHandle window = 0;
+  std::u16string baseTitle;  // the window's own title, without clock
+  // The last of our titles known to have arrived; empty title when none has.
+  SentTitle landed;
+  // Titles sent after `landed` whose fate is open, oldest first.
+  std::vector<SentTitle> sent;
+};
+
 struct TitleClockState {
-  WindowHandle clockWindow = 0;  // last written to or removed from; 0 before first use
-  std::u16string baseTitle;      // the window's own title, without clock
-  std::u16string lastClockText;  // the clock the title is known to show; empty after a removal
-  // Texts of writes not confirmed (timed out): dropped, or still to arrive.
-  std::vector<std::u16string> unconfirmedClockTexts;
-  bool clockBefore = false;  // the last write put the clock before the title
+  // The window that keeps the clock; 0 when none does.
+  WindowHandle clockWindow = 0;
+  // Windows that carry, or may yet carry, a clock of ours: the clock
+  // window and those getting their own title back.
+  std::vector<ClockedWindow> windows;
 };
 
 // Titles are read through a buffer of this many characters (the last for
 // the terminating NUL).
 inline constexpr std::size_t kTitleBufferChars = 1024;
+
+// How long the program waits, on its way out, for the titles it gives back.
+inline constexpr std::uint32_t kTitleRestoreWaitMs = 2000;
 
 // A text as a read through that buffer gives it: ended at its first NUL,
 // cut to at most 1023 UTF-16 units, never ending in half of a surrogate
@@ -52,15 +72,19 @@ std::u16string FitToTextBuffer(std::u16string text);
 // surrogate pair; empty for a window that does not exist.
 std::u16string GetWindowTitle(Platform& platform, WindowHandle window);
 
-// With a window: writes `text` into its title on `side`. With window 0:
-// removes the clock from clockWindow and puts that window's own title back.
-// Returns the window worked on. A title is written only when it changes; a
-// window with an empty title never gets a clock, nor does one whose title
-// and clock together would not fit the read buffer.
-WindowHandle SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle window,
-                           std::u16string_view text, ClockSide side);
+// One step of the clock, on every tick: takes in what the title writer
+// reports, keeps `text` on `side` of `window`'s title and gives every other
+// window its own title back. With window 0 no window keeps the clock. A
+// title is sent only when it differs from the one shown and is not already
+// on its way; a window with an empty title never gets a clock, nor does
+// one whose title and clock together would not fit the read buffer. Does
+// nothing (not even a title read) when no window has a clock.
+void SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle window,
+                   std::u16string_view text, ClockSide side);
 
-// Takes the clock text out of whichever window's title carries it.
-void RestoreTitle(TitleClockState& state, Platform& platform);
+// Takes the clock out of every title and waits at most `waitMs` for the
+// titles to arrive, but not for a window whose program the system reports
+// hung.
+void RestoreTitles(TitleClockState& state, Platform& platform, std::uint32_t waitMs);
 
 }  // namespace tomarigi

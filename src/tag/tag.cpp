@@ -65,7 +65,7 @@ void Tag::OnClose() {
   closed_ = true;
   GiveTargetItsTopMostStateBack();
   platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, kZOrderOnly);
-  RestoreTitle(app_.titleClock, platform_);
+  RestoreTitles(app_.titleClock, platform_, kTitleRestoreWaitMs);
 }
 
 // --- Tracking loop ---------------------------------------------------------------
@@ -83,7 +83,7 @@ void Tag::OnTick() {
     MoveWindow(app_.targetWindow);
     if (menu.titleClock) {
       KeepClock();
-    } else if (app_.titleClock.clockWindow != 0) {
+    } else {
       RemoveClock();
     }
   } else {
@@ -111,7 +111,7 @@ void Tag::Attach() {
 }
 
 void Tag::Detach() {
-  if (menu.titleClock && app_.titleClock.clockWindow != 0) RemoveClock();
+  RemoveClock();
   app_.targetWindow = view_.Handle();
   view_.SetTooltipText(res::kTooltipNoTarget);
   menu.fixedTarget = false;
@@ -124,13 +124,14 @@ void Tag::KeepClock() {
   const std::u16string& text =
       clock_.Format(app_.settings.formatText,
                     MakeClockTime(now.year, now.month, now.day, now.hour, now.minute, now.second));
-  const WindowHandle target = app_.targetWindow;
-  if (target != app_.titleClock.clockWindow && app_.titleClock.clockWindow != 0) RemoveClock();
-  SetTitleClock(app_.titleClock, platform_, target, text,
+  // Another window that had the clock gets its own title back meanwhile.
+  SetTitleClock(app_.titleClock, platform_, app_.targetWindow, text,
                 ClockSideFor(app_.settings.clockPosition));
 }
 
-void Tag::RemoveClock() { RestoreTitle(app_.titleClock, platform_); }
+void Tag::RemoveClock() {
+  SetTitleClock(app_.titleClock, platform_, 0, u"", ClockSide::kBeforeTitle);
+}
 
 void Tag::MoveWindow(WindowHandle target) {
   const SizePixels tag = view_.OuterSize();

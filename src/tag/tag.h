@@ -42,7 +42,8 @@ class Tag {
   // Runs once however the program ends (exit command, WM_CLOSE from
   // another program, end of the session, a quit message); never cancels.
   // Gives the last target its own always-on-top state back, leaves the
-  // topmost band and removes the title clock.
+  // topmost band and removes the title clock, waiting a bounded time for
+  // the titles to arrive.
   void OnClose();
 
   // The tracking loop: follows the foreground window (unless fixed),

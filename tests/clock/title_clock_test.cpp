@@ -20,11 +20,18 @@ class TitleClockTest : public ::testing::Test {
   void Write(WindowHandle window, std::u16string_view text) {
     SetTitleClock(clock, desktop, window, text, side);
   }
-  WindowHandle Remove() { return SetTitleClock(clock, desktop, 0, u"", side); }
+  void Remove() { SetTitleClock(clock, desktop, 0, u"", side); }
   const std::u16string& Title(WindowHandle window) { return desktop.Find(window)->title; }
   size_t Writes() const { return desktop.titleWrites.size(); }
+  const ClockedWindow* Record(WindowHandle window) const {
+    for (const ClockedWindow& record : clock.windows) {
+      if (record.window == window) return &record;
+    }
+    return nullptr;
+  }
 
   fake::FakeDesktop desktop;
+  fake::FakeTitleWriter& writer = desktop.titles;
   TitleClockState clock;
   ClockSide side = ClockSide::kBeforeTitle;
 };
@@ -36,9 +43,9 @@ TEST_F(TitleClockTest, ClockBeforeTheTitleChangesOnlyItsSeconds) {
   EXPECT_EQ(std::u16string_view(kClock1).size(), 23u);
   Write(notepad, kClock2);
   EXPECT_EQ(Title(notepad), std::u16string(kClock2) + u"メモ帳");
-  EXPECT_EQ(clock.baseTitle, u"メモ帳");
+  ASSERT_NE(Record(notepad), nullptr);
+  EXPECT_EQ(Record(notepad)->baseTitle, u"メモ帳");
   EXPECT_EQ(clock.clockWindow, notepad);
-  EXPECT_TRUE(clock.clockBefore);
 }
 
 TEST_F(TitleClockTest, ClockAfterTheTitleAndItsRemoval) {
@@ -48,8 +55,9 @@ TEST_F(TitleClockTest, ClockAfterTheTitleAndItsRemoval) {
   EXPECT_EQ(Title(notepad), u"メモ帳" + std::u16string(kClock1));
   Write(notepad, kClock2);
   EXPECT_EQ(Title(notepad), u"メモ帳" + std::u16string(kClock2));
-  EXPECT_EQ(Remove(), notepad);
+  Remove();
   EXPECT_EQ(Title(notepad), u"メモ帳");
+  EXPECT_EQ(clock.clockWindow, 0u);
 }
 
 TEST_F(TitleClockTest, SameTextTwiceWritesOnce) {
@@ -58,14 +66,17 @@ TEST_F(TitleClockTest, SameTextTwiceWritesOnce) {
   Write(notepad, kClock1);
   Write(notepad, kClock1);
   EXPECT_EQ(Writes(), 1u);
+  EXPECT_EQ(writer.writesAskedFor, 1);
 }
 
 TEST_F(TitleClockTest, AWindowWithoutTitleGetsNoClock) {
   const WindowHandle untitled = AddWindow(u"");
   Write(untitled, kClock1);
-  EXPECT_EQ(Writes(), 0u);
-  EXPECT_EQ(clock.clockWindow, 0u);
+  EXPECT_EQ(writer.writesAskedFor, 0);
   EXPECT_EQ(Title(untitled), u"");
+  Remove();
+  Remove();
+  EXPECT_TRUE(clock.windows.empty());
 }
 
 TEST_F(TitleClockTest, TheApplicationRetitlesWhileTheClockShows) {
@@ -74,7 +85,7 @@ TEST_F(TitleClockTest, TheApplicationRetitlesWhileTheClockShows) {
   desktop.Find(editor)->title = u"b.txt - エディタ";
   Write(editor, kClock2);
   EXPECT_EQ(Title(editor), std::u16string(kClock2) + u"b.txt - エディタ");
-  EXPECT_EQ(clock.baseTitle, u"b.txt - エディタ");
+  EXPECT_EQ(Record(editor)->baseTitle, u"b.txt - エディタ");
   Remove();
   EXPECT_EQ(Title(editor), u"b.txt - エディタ");
 }
@@ -87,47 +98,48 @@ TEST_F(TitleClockTest, RemovalAfterTheApplicationDroppedTheClockLeavesItsTitle) 
   Remove();
   EXPECT_EQ(Title(editor), u"新しい題名");
   EXPECT_EQ(Writes(), writes);
+  EXPECT_TRUE(clock.windows.empty());
 }
 
-TEST_F(TitleClockTest, RemovalKeepsOnlyTheWindowAndASecondOneWritesNothing) {
+TEST_F(TitleClockTest, AGivenBackWindowIsLetGoAndLaterTicksCostNothing) {
   const WindowHandle notepad = AddWindow(u"メモ帳");
   Write(notepad, kClock1);
-  Remove();
-  EXPECT_EQ(clock.clockWindow, notepad);
-  EXPECT_EQ(clock.baseTitle, u"");
-  EXPECT_EQ(clock.lastClockText, u"");
-  EXPECT_FALSE(clock.clockBefore);
+  Remove();  // sends the title back
+  Remove();  // hears that it arrived
+  EXPECT_TRUE(clock.windows.empty());
   const size_t writes = Writes();
-  EXPECT_EQ(Remove(), notepad);
+  const int calls = desktop.callCount;
+  Remove();
   EXPECT_EQ(Writes(), writes);
+  EXPECT_EQ(desktop.callCount, calls);
   EXPECT_EQ(Title(notepad), u"メモ帳");
 }
 
-TEST_F(TitleClockTest, RemovalWithoutClockWindowOrFromAClosedWindowChangesNothing) {
-  EXPECT_EQ(Remove(), 0u);
+TEST_F(TitleClockTest, RemovalFromAClosedWindowChangesNothing) {
   const WindowHandle notepad = AddWindow(u"メモ帳");
   Write(notepad, kClock1);
   desktop.CloseWindow(notepad);
-  EXPECT_EQ(Remove(), notepad);
+  Remove();
   EXPECT_EQ(Writes(), 1u);
+  EXPECT_TRUE(clock.windows.empty());
 }
 
-TEST_F(TitleClockTest, TheClockMovesFromOneWindowToTheNext) {
+TEST_F(TitleClockTest, TheClockMovesFromOneWindowToTheNextInOneStep) {
   const WindowHandle a = AddWindow(u"窓A");
   const WindowHandle b = AddWindow(u"窓B");
   Write(a, kClock1);
-  Remove();
   Write(b, kClock2);
   EXPECT_EQ(Title(a), u"窓A");
   EXPECT_EQ(Title(b), std::u16string(kClock2) + u"窓B");
-  EXPECT_EQ(clock.baseTitle, u"窓B");
+  EXPECT_EQ(Record(b)->baseTitle, u"窓B");
 }
 
-TEST_F(TitleClockTest, RestoreTitleRemovesTheClock) {
+TEST_F(TitleClockTest, RestoreTitlesRemovesTheClock) {
   const WindowHandle notepad = AddWindow(u"メモ帳");
   Write(notepad, kClock1);
-  RestoreTitle(clock, desktop);
+  RestoreTitles(clock, desktop, kTitleRestoreWaitMs);
   EXPECT_EQ(Title(notepad), u"メモ帳");
+  EXPECT_TRUE(clock.windows.empty());
 }
 
 TEST_F(TitleClockTest, AnUnansweredWriteDoesNotBreakTheNextOnes) {
@@ -136,6 +148,7 @@ TEST_F(TitleClockTest, AnUnansweredWriteDoesNotBreakTheNextOnes) {
   desktop.Find(busy)->hung = true;
   Write(busy, kClock2);  // given up on
   desktop.Find(busy)->hung = false;
+  Write(busy, kClock1);  // the title still shows this clock, but a later one may yet arrive
   Write(busy, kClock1);
   EXPECT_EQ(Title(busy), std::u16string(kClock1) + u"応答なし");
   Remove();
@@ -184,7 +197,7 @@ TEST_F(TitleClockTest, TheRemovalRecognisesALateClockAndRetriesWhenUnanswered) {
   Write(window, kShort);
   desktop.Find(window)->slow = true;
   Write(window, kLong);
-  desktop.DeliverLateTitles(window);  // "[10]メモ帳", not yet confirmed
+  desktop.DeliverLateTitles(window);  // "[10]メモ帳", not confirmed
   desktop.Find(window)->slow = false;
   desktop.Find(window)->hung = true;
   Remove();  // not answered: the clock stays for now
@@ -192,9 +205,8 @@ TEST_F(TitleClockTest, TheRemovalRecognisesALateClockAndRetriesWhenUnanswered) {
   desktop.Find(window)->hung = false;
   Remove();
   EXPECT_EQ(Title(window), u"メモ帳");
-  const size_t writes = Writes();
   Remove();
-  EXPECT_EQ(Writes(), writes);
+  EXPECT_TRUE(clock.windows.empty());
 }
 
 TEST_F(TitleClockTest, ATitleThatCannotHoldTheClockIsLeftAlone) {
@@ -217,6 +229,115 @@ TEST_F(TitleClockTest, AGrowingTitleLosesTheClockRatherThanItsText) {
   Write(window, kClock1);
   Remove();
   EXPECT_EQ(Title(window), std::u16string(kClock1) + std::u16string(1000, u'x'));
+}
+
+// --- A busy program: writes wait for it, under way or queued ---------------------
+
+TEST_F(TitleClockTest, ABusyProgramGetsOnlyTheLatestClockWhenItAnswers) {
+  const WindowHandle window = AddWindow(u"Stall target");
+  desktop.Find(window)->busyForMs = 300;
+  Write(window, kShort);   // under way
+  Write(window, kShort);   // already on its way: not sent again
+  Write(window, kLong);    // waits behind it
+  Write(window, kLonger);  // takes its place
+  EXPECT_EQ(Title(window), u"Stall target");
+  EXPECT_EQ(writer.writesAskedFor, 3);
+  EXPECT_EQ(writer.Queued(), 1u);
+  writer.LetBusyProgramsAnswer();
+  EXPECT_EQ(Title(window), u"[100]Stall target");
+  Write(window, kLonger);
+  EXPECT_EQ(writer.writesAskedFor, 3);
+  Write(window, kShort);
+  writer.LetBusyProgramsAnswer();
+  EXPECT_EQ(Title(window), u"[9]Stall target");
+}
+
+// What happens to the write under way, and to the removal sent behind it.
+enum class Fate { kAnswered, kDroppedThenAnswered, kArrivesLateThenAnswered };
+
+TEST_F(TitleClockTest, RemovalWhileAWriteIsUnderWayGivesBackTheExactTitle) {
+  for (const Fate fate :
+       {Fate::kAnswered, Fate::kDroppedThenAnswered, Fate::kArrivesLateThenAnswered}) {
+    SCOPED_TRACE(static_cast<int>(fate));
+    clock = {};
+    const WindowHandle window = AddWindow(u"Stall target");
+    Write(window, kShort);  // shown
+    fake::FakeWindow& w = *desktop.Find(window);
+    w.busyForMs = 300;
+    Write(window, kLong);  // under way
+    Remove();              // the title, without clock, sent behind it
+    if (fate == Fate::kArrivesLateThenAnswered) {
+      w.lateTitles.push_back(u"[10]Stall target");  // Windows may still deliver it
+    }
+    if (fate != Fate::kAnswered) writer.TimeOutWriteUnderWay();
+    for (int tick = 0; tick < 5 && !clock.windows.empty(); ++tick) {
+      writer.LetBusyProgramsAnswer();
+      Remove();
+    }
+    EXPECT_EQ(Title(window), u"Stall target");
+    EXPECT_TRUE(clock.windows.empty());
+  }
+}
+
+TEST_F(TitleClockTest, AClockUnderWayWhenTheTitleIsBackIsFollowedByTheTitle) {
+  const WindowHandle window = AddWindow(u"Stall target");
+  desktop.Find(window)->busyForMs = 300;
+  Write(window, kShort);  // under way; the title shows no clock yet
+  Remove();               // the title is its own, but the clock may still land
+  EXPECT_FALSE(clock.windows.empty());
+  writer.LetBusyProgramsAnswer();
+  Remove();
+  EXPECT_EQ(Title(window), u"Stall target");
+  EXPECT_TRUE(clock.windows.empty());
+}
+
+TEST_F(TitleClockTest, ATargetChangeWhileAWriteIsUnderWay) {
+  const WindowHandle a = AddWindow(u"窓A");
+  const WindowHandle b = AddWindow(u"窓B");
+  desktop.Find(a)->busyForMs = 300;
+  Write(a, kShort);  // under way to A
+  Write(b, kLong);   // A's title and B's clock wait behind it
+  Write(b, kLong);
+  EXPECT_EQ(Title(b), u"窓B");
+  writer.LetBusyProgramsAnswer();
+  Write(b, kLonger);
+  EXPECT_EQ(Title(a), u"窓A");
+  EXPECT_EQ(Title(b), u"[100]窓B");
+  EXPECT_EQ(clock.windows.size(), 1u);
+  Write(a, kShort);  // and back: B's title, A's clock
+  writer.LetBusyProgramsAnswer();
+  Write(a, kShort);
+  EXPECT_EQ(Title(a), u"[9]窓A");
+  EXPECT_EQ(Title(b), u"窓B");
+}
+
+TEST_F(TitleClockTest, TheWayOutWaitsForABusyProgramBoundedAndNotForAHungOne) {
+  struct Case {
+    const char* what;
+    std::uint32_t busyForMs;
+    bool hung;
+    bool givenBack;
+    std::uint64_t maxWaitMs;
+  };
+  const Case cases[] = {
+      {"busy for a moment", 300, false, true, 300},
+      {"busy longer than the wait", 60'000, false, false, kTitleRestoreWaitMs},
+      {"hung", 0, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clock = {};
+    const WindowHandle window = AddWindow(u"Stall target");
+    Write(window, kShort);
+    fake::FakeWindow& w = *desktop.Find(window);
+    w.busyForMs = c.busyForMs;
+    w.hung = c.hung;
+    const std::uint64_t start = desktop.MonotonicMilliseconds();
+    RestoreTitles(clock, desktop, kTitleRestoreWaitMs);
+    EXPECT_LE(desktop.MonotonicMilliseconds() - start, c.maxWaitMs);
+    EXPECT_EQ(Title(window) == u"Stall target", c.givenBack);
+    writer.TimeOutWriteUnderWay();
+  }
 }
 
 TEST(GetWindowTitle, CutsAtTheBufferWithoutSplittingASurrogatePair) {
@@ -269,9 +390,48 @@ TEST(TitleClockRoundTrip, AnyWritesFollowedByARemovalGiveTheTitleBack) {
     }
     SetTitleClock(clock, desktop, 0, u"", side);
     ASSERT_EQ(desktop.Find(window)->title, original) << "trial " << trial;
-    const size_t writesAfter = desktop.titleWrites.size();
     SetTitleClock(clock, desktop, 0, u"", side);
-    ASSERT_EQ(desktop.titleWrites.size(), writesAfter);
+    ASSERT_TRUE(clock.windows.empty());
+  }
+}
+
+TEST(TitleClockRoundTrip, ABusyProgramNeverShowsTwoClocksAndGetsItsTitleBack) {
+  std::mt19937 random(20261213);
+  for (int trial = 0; trial < 1000; ++trial) {
+    fake::FakeDesktop desktop;
+    fake::FakeTitleWriter& writer = desktop.titles;
+    TitleClockState clock;
+    const std::u16string original = RandomText(random, 1, 40);
+    const WindowHandle window = desktop.AddWindow(original, Rect{});
+    fake::FakeWindow& w = *desktop.Find(window);
+    for (int step = 0; step < 30; ++step) {
+      switch (random() % 6) {
+        case 0: w.busyForMs = w.busyForMs ? 0 : 300; break;
+        case 1: w.slow = !w.slow; break;
+        case 2: writer.LetBusyProgramsAnswer(); break;
+        case 3: writer.TimeOutWriteUnderWay(); break;  // lost, as under Wine
+        default:
+          SetTitleClock(clock, desktop, window, u"[" + RandomText(random, 1, 10) + u"]",
+                        ClockSide::kBeforeTitle);
+      }
+      // At most one clock, "[...]", before the window's own title.
+      const std::u16string& title = w.title;
+      ASSERT_TRUE(title.ends_with(original)) << "trial " << trial << " step " << step;
+      const std::u16string_view clockPart(title.data(), title.size() - original.size());
+      ASSERT_TRUE(clockPart.empty() || (clockPart.front() == u'[' && clockPart.back() == u']' &&
+                                        clockPart.find(u']') == clockPart.size() - 1))
+          << "trial " << trial << " step " << step;
+    }
+    // The program answers again; the clock is switched off.
+    w.busyForMs = 0;
+    w.slow = false;
+    for (int tick = 0; tick < 10 && !clock.windows.empty(); ++tick) {
+      writer.LetBusyProgramsAnswer();
+      SetTitleClock(clock, desktop, 0, u"", ClockSide::kBeforeTitle);
+    }
+    ASSERT_TRUE(clock.windows.empty()) << "trial " << trial;
+    desktop.DeliverLateTitles(window);  // nothing may be left to arrive
+    ASSERT_EQ(w.title, original) << "trial " << trial;
   }
 }
 

@@ -200,6 +200,17 @@ class Driver:
         return self.call("hang", str(x), str(y), str(width), str(height), str(milliseconds),
                          str(children))
 
+    def stall(self, x: int, y: int, width: int, height: int) -> str:
+        """A window of another program, titled "Stall target", that takes the
+        foreground and stays busy: every 100 ms its thread sleeps 300 ms in a
+        timer handler, then pumps what came meanwhile."""
+        return self.call("stall", str(x), str(y), str(width), str(height))
+
+    def kept_title(self, hwnd: str) -> str:
+        """A window's title as the system keeps it, read without asking the
+        window's thread (which may be busy)."""
+        return unhex(self.call("kepttitle", hwnd))
+
     def text_window(self, x: int, y: int, width: int, height: int, labels: int = 0) -> str:
         """A window of another program with controls of every kind (buttons,
         labels, an edit with typed text, a password edit, an empty label, a

@@ -356,5 +356,21 @@ TEST_F(TrackingTest, ShutdownLeavesNoClockAndNoBorrowedTopmostState) {
   EXPECT_TRUE(view.destroyed);
 }
 
+TEST_F(TrackingTest, ABusyTargetGetsTheClockWhenItAnswersAndItsTitleBackAtExit) {
+  const WindowHandle a = AddWindow(u"窓A", Rect{100, 100, 500, 400});
+  desktop.Find(a)->busyForMs = 300;
+  Focus(a);
+  tag.ToggleTitleClock();
+  tag.OnTick();
+  EXPECT_EQ(Title(a), u"窓A");  // the write waits for the program; the tick does not
+  desktop.titles.LetBusyProgramsAnswer();
+  EXPECT_EQ(Title(a), u" <2003/01/17 17:30:30> 窓A");
+  desktop.SetLocalTime({2003, 1, 17, 17, 30, 31});
+  tag.OnTick();  // under way as the program ends
+  tag.Exit();
+  EXPECT_EQ(Title(a), u"窓A");
+  EXPECT_TRUE(app.titleClock.windows.empty());
+}
+
 }  // namespace
 }  // namespace tomarigi

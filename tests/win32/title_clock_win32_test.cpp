@@ -1,5 +1,6 @@
 // The title clock on real windows: another process's window (Wine's or
 // Windows' notepad) and a window whose thread stopped answering.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 
 #include "clock/title_clock.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_title_writer.h"
 #include "platform/win32/windows_api.h"
 
 namespace tomarigi::win32 {
@@ -78,40 +80,129 @@ TEST(TitleClockOnRealWindows, AnotherProgramsTitleComesBackExactly) {
   for (const bool before : {true, false}) {
     const ClockSide side = before ? ClockSide::kBeforeTitle : ClockSide::kAfterTitle;
     SetTitleClock(clock, platform, target, u" <2026/12/12 17:30:30> ", side);
+    ASSERT_TRUE(platform.TitleWrites().WaitUntilIdle(10000));
     const std::u16string withClock = TitleOf(notepad.window());
     EXPECT_EQ(withClock, before ? u" <2026/12/12 17:30:30> " + original
                                 : original + u" <2026/12/12 17:30:30> ");
     SetTitleClock(clock, platform, target, u" <2026/12/12 17:30:31> \xD83D\xDD52", side);
-    RestoreTitle(clock, platform);
+    RestoreTitles(clock, platform, kTitleRestoreWaitMs);
     EXPECT_EQ(TitleOf(notepad.window()), original);
+    EXPECT_TRUE(clock.windows.empty());
   }
 }
 
-TEST(TitleClockOnRealWindows, AWindowThatStoppedAnsweringDoesNotFreezeTheWriter) {
-  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HWND frozen = nullptr;
-  std::thread owner([&] {
-    frozen = CreateWindowExW(0, L"STATIC", L"凍結", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                             nullptr, nullptr, nullptr);
-    SetEvent(ready);
-    WaitForSingleObject(release, 10000);  // pumps no messages meanwhile
-    DestroyWindow(frozen);
-  });
-  WaitForSingleObject(ready, 10000);
+// A window of its own thread, which answers its messages or, while frozen,
+// sleeps in a timer handler until it is thawed.
+class WindowThread {
+ public:
+  WindowThread()
+      : ready_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+        thaw_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    thread_ = std::thread([this] {
+      window_ = CreateWindowExW(0, L"STATIC", L"凍結", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+      SetEvent(ready_);
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == kFreeze) {
+          SetEvent(ready_);
+          WaitForSingleObject(thaw_, 10000);  // pumps no messages meanwhile
+          continue;
+        }
+        DispatchMessageW(&message);
+      }
+      DestroyWindow(window_);
+    });
+    WaitForSingleObject(ready_, 10000);
+  }
+  ~WindowThread() {
+    Thaw();
+    PostThreadMessageW(GetWindowThreadProcessId(window_, nullptr), WM_QUIT, 0, 0);
+    thread_.join();
+    CloseHandle(ready_);
+    CloseHandle(thaw_);
+  }
+  // Returns once the thread sleeps.
+  void Freeze() {
+    ResetEvent(thaw_);
+    PostMessageW(window_, kFreeze, 0, 0);
+    WaitForSingleObject(ready_, 10000);
+  }
+  void Thaw() { SetEvent(thaw_); }
+  HWND window() const { return window_; }
 
-  Win32Platform platform;
-  const auto start = std::chrono::steady_clock::now();
-  const bool written = platform.SetWindowText(FromHwnd(frozen), u"新しい題名");
-  const auto waited = std::chrono::steady_clock::now() - start;
-  SetEvent(release);
-  owner.join();
-  CloseHandle(ready);
-  CloseHandle(release);
+ private:
+  static constexpr UINT kFreeze = WM_APP + 1;
+  HANDLE ready_;
+  HANDLE thaw_;
+  HWND window_ = nullptr;
+  std::thread thread_;
+};
 
-  EXPECT_FALSE(written);
-  // A bound far above the write's own timeout: it only has to come back.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 1000);
+TEST(TitleWriterOnRealWindows, AFrozenProgramDoesNotHoldUpTheCaller) {
+  WindowThread owner;
+  Win32TitleWriter writer;
+  owner.Freeze();
+  writer.Write(FromHwnd(owner.window()), u"新しい題名");
+  // Back while the program still sleeps: the write is under way.
+  EXPECT_FALSE(writer.WaitUntilIdle(0));
+  owner.Thaw();
+  ASSERT_TRUE(writer.WaitUntilIdle(10000));
+  EXPECT_THAT(writer.TakeOutcomes(),
+              ::testing::ElementsAre(TitleWriteOutcome{FromHwnd(owner.window()), u"新しい題名",
+                                                       TitleWriteResult::kLanded}));
+  EXPECT_EQ(TitleOf(owner.window()), u"新しい題名");
+}
+
+TEST(TitleWriterOnRealWindows, OnlyTheLatestWaitingTitleIsSentAndWritesLandInOrder) {
+  WindowThread owner;
+  Win32TitleWriter writer;
+  const WindowHandle window = FromHwnd(owner.window());
+  owner.Freeze();
+  writer.Write(window, u"一");
+  Sleep(200);                   // the writer thread takes it up at once: it is under way
+  writer.Write(window, u"二");  // waits
+  writer.Write(window, u"三");  // takes its place
+  owner.Thaw();
+  ASSERT_TRUE(writer.WaitUntilIdle(10000));
+  using R = TitleWriteResult;
+  EXPECT_THAT(writer.TakeOutcomes(),
+              ::testing::ElementsAre(TitleWriteOutcome{window, u"二", R::kSuperseded},
+                                     TitleWriteOutcome{window, u"一", R::kLanded},
+                                     TitleWriteOutcome{window, u"三", R::kLanded}));
+  EXPECT_EQ(TitleOf(owner.window()), u"三");
+}
+
+TEST(TitleWriterOnRealWindows, AWriteNotTakenInTimeIsReportedAndTheNextOnesGoOn) {
+  WindowThread frozen;
+  WindowThread answering;
+  Win32TitleWriter writer(100);
+  frozen.Freeze();
+  writer.Write(FromHwnd(frozen.window()), u"届かない");
+  writer.Write(FromHwnd(answering.window()), u"届く");
+  ASSERT_TRUE(writer.WaitUntilIdle(10000));
+  const std::vector<TitleWriteOutcome> outcomes = writer.TakeOutcomes();
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[0].result, TitleWriteResult::kTimedOut);
+  EXPECT_EQ(outcomes[1].result, TitleWriteResult::kLanded);
+  EXPECT_EQ(TitleOf(answering.window()), u"届く");
+}
+
+TEST(TitleWriterOnRealWindows, TheWriterGoesWithoutWaitingForAWriteUnderWay) {
+  WindowThread owner;
+  owner.Freeze();
+  {
+    Win32TitleWriter writer;
+    writer.Write(FromHwnd(owner.window()), u"題名");
+    Sleep(200);  // under way
+  }              // gone while the program still sleeps
+  owner.Thaw();
+}
+
+TEST(TitleWriterOnRealWindows, AWindowOfAnAnsweringProgramIsNotHung) {
+  WindowThread owner;
+  Win32TitleWriter writer;
+  EXPECT_FALSE(writer.IsHung(FromHwnd(owner.window())));
 }
 
 }  // namespace

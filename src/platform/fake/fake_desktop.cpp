@@ -190,19 +190,6 @@ std::u16string FakeDesktop::GetWindowText(WindowHandle window, std::size_t maxCh
   return w->title.substr(0, maxChars - 1);
 }
 
-bool FakeDesktop::SetWindowText(WindowHandle window, std::u16string_view text) {
-  ++callCount;
-  FakeWindow* w = Find(window);
-  if (!w || w->hung) return false;
-  if (w->slow) {
-    w->lateTitles.emplace_back(text);
-    return false;
-  }
-  if (recordCalls) titleWrites.emplace_back(window, std::u16string(text));
-  w->title = std::u16string(text);
-  return true;
-}
-
 void FakeDesktop::AppendDescendants(const FakeWindow& window,
                                     std::vector<WindowHandle>& out) const {
   for (const WindowHandle child : window.children) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake_title_writer.h"
 #include "platform/platform.h"
 
 namespace tomarigi::fake {
@@ -19,13 +20,16 @@ struct FakeWindow {
   Rect rect;
   std::int32_t exStyle = 0;
   bool visible = true;
-  // A window whose program stopped answering: title writes time out and
-  // are lost.
+  // A window whose program stopped answering (and the system reports it
+  // hung): title writes time out at once and are lost.
   bool hung = false;
   // A window whose program is slow: title writes time out but arrive
   // later, when the test delivers them (DeliverLateTitles).
   bool slow = false;
   std::vector<std::u16string> lateTitles;
+  // A window whose program is busy for this long at a time: a title write
+  // waits for it (see FakeTitleWriter).
+  std::uint32_t busyForMs = 0;
   // An elevated program's window: the system refuses to change its
   // always-on-top state for the program.
   bool refusesTopMost = false;
@@ -105,7 +109,9 @@ class FakeDesktop : public Platform {
   std::vector<SetWindowPosCall> setWindowPosCalls;
   int fileWrites = 0;
   int titleReads = 0;
+  // The title writes that landed.
   std::vector<std::pair<WindowHandle, std::u16string>> titleWrites;
+  FakeTitleWriter titles{*this};
   std::vector<std::u16string> openedLinks;
   // The clipboard's Unicode text (nothing while it is empty) and who put it there.
   std::optional<std::u16string> clipboardText;
@@ -132,7 +138,7 @@ class FakeDesktop : public Platform {
                     std::uint32_t flags) override;
   bool SetTopMost(WindowHandle window, bool topMost) override;
   std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
-  bool SetWindowText(WindowHandle window, std::u16string_view text) override;
+  TitleWriter& TitleWrites() override { return titles; }
   std::vector<WindowHandle> DescendantWindows(WindowHandle window) override;
   std::optional<std::u16string> ReadControlText(WindowHandle window, std::size_t maxChars,
                                                 std::uint32_t timeoutMs) override;

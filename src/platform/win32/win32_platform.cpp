@@ -199,13 +199,7 @@ std::u16string Win32Platform::GetWindowText(WindowHandle window, std::size_t max
   return FromWide(buffer, std::min<size_t>(static_cast<size_t>(length), maxChars - 1));
 }
 
-bool Win32Platform::SetWindowText(WindowHandle window, std::u16string_view text) {
-  const std::u16string title(text);
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutW(ToHwnd(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(title)),
-                             SMTO_ABORTIFHUNG | SMTO_NORMAL, kForeignCallTimeoutMs, &result) != 0 &&
-         result != 0;
-}
+TitleWriter& Win32Platform::TitleWrites() { return titleWriter_; }
 
 std::u16string Win32Platform::ResourceString(int id) {
   // With a zero length LoadString hands out a pointer into the resource itself.

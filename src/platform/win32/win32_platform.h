@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/win32/win32_title_writer.h"
 
 namespace tomarigi::win32 {
 
@@ -23,7 +24,7 @@ class Win32Platform : public Platform {
                     std::uint32_t flags) override;
   bool SetTopMost(WindowHandle window, bool topMost) override;
   std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
-  bool SetWindowText(WindowHandle window, std::u16string_view text) override;
+  TitleWriter& TitleWrites() override;
   std::vector<WindowHandle> DescendantWindows(WindowHandle window) override;
   std::optional<std::u16string> ReadControlText(WindowHandle window, std::size_t maxChars,
                                                 std::uint32_t timeoutMs) override;
@@ -43,9 +44,10 @@ class Win32Platform : public Platform {
  private:
   // The error of the last file operation that failed.
   unsigned long lastError_ = 0;
+  Win32TitleWriter titleWriter_;
 };
 
-// How long a title write waits for another program before giving up.
+// How long a change of another program's window state waits for it.
 inline constexpr unsigned kForeignCallTimeoutMs = 50;
 
 // Twips per pixel at a given dots-per-inch (15 at 96 dpi).

@@ -128,6 +128,57 @@ HWND StartHungWindow(int x, int y, int width, int height, DWORD milliseconds, in
   return window;
 }
 
+LRESULT CALLBACK StallWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Busy in its own work: each timer tick keeps the thread from its
+  // messages for 300 ms, then it pumps what came meanwhile and sleeps again.
+  if (message == WM_TIMER) {
+    Sleep(300);
+    return 0;
+  }
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A window of another program that is always busy: a 100 ms timer whose
+// handler sleeps 300 ms, so a message sent to it waits up to 300 ms.
+// Its thread takes the foreground and runs until the window is closed.
+HWND StartStallWindow(int x, int y, int width, int height) {
+  static const bool registered = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = StallWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = L"TomarigiE2EStall";
+    return RegisterClassW(&windowClass) != 0;
+  }();
+  (void)registered;
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HWND window = nullptr;
+  std::thread([=, &window] {
+    HWND hwnd = CreateWindowExW(0, L"TomarigiE2EStall", L"Stall target",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(hwnd);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    SetTimer(hwnd, 1, 100, nullptr);
+    window = hwnd;
+    SetEvent(ready);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  }).detach();
+  WaitForSingleObject(ready, 10000);
+  CloseHandle(ready);
+  return window;
+}
+
+// A window's title as the system keeps it, read without a message: a
+// window of one of the driver's busy threads does not delay the answer.
+std::wstring KeptTitleOf(HWND hwnd) {
+  wchar_t buffer[1024] = {};
+  const int length = InternalGetWindowText(hwnd, buffer, 1024);
+  return std::wstring(buffer, static_cast<size_t>(std::max(length, 0)));
+}
+
 // Types `text` into an edit control the way the keyboard would reach it.
 void Type(HWND edit, const std::wstring& text) {
   for (const wchar_t c : text) SendMessageW(edit, WM_CHAR, c, 1);
@@ -362,6 +413,19 @@ std::string Run(const std::string& line) {
     in >> x >> y >> w >> h >> ms >> children;
     HWND window = StartHungWindow(x, y, w, h, static_cast<DWORD>(ms), children);
     return window ? "ok " + HandleText(window) : "err no window";
+  }
+  if (command == "stall") {
+    int x = 0, y = 0, w = 0, h = 0;
+    in >> x >> y >> w >> h;
+    HWND window = StartStallWindow(x, y, w, h);
+    return window ? "ok " + HandleText(window) : "err no window";
+  }
+  if (command == "kepttitle") {
+    std::string h;
+    in >> h;
+    HWND hwnd = ParseHandle(h);
+    if (!IsWindow(hwnd)) return "err no such window";
+    return "ok " + Hex(KeptTitleOf(hwnd));
   }
   if (command == "textwindow") {
     int x = 0, y = 0, w = 0, h = 0, statics = 0;
