@@ -39,6 +39,33 @@ TEST(Cp932, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_NE(FromUtf16(u"a\uAC00b").find('?'), std::string::npos);
 }
 
+// Broken UTF-16 (a surrogate without its partner) costs one '?' for the
+// broken unit and nothing of what follows, as the system converter has it.
+TEST(Cp932, ALoneSurrogateBecomesOneQuestionMarkAndKeepsWhatFollows) {
+  const struct {
+    std::u16string text;
+    std::string bytes;
+  } cases[] = {
+      {u"\xD800"
+       u"AB",
+       "?AB"},
+      {u"A\xD800", "A?"},
+      {u"\xDC00"
+       u"AB",
+       "?AB"},
+      {u"\xD800\xD800"
+       u"A",
+       "??A"},
+      {u"\xDC00\xD800"
+       u"A",
+       "??A"},
+      {u"\xD800\x3042", "?\x82\xA0"},  // then あ
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FromUtf16(c.text), c.bytes) << ::testing::PrintToString(c.text);
+  }
+}
+
 TEST(Cp932, CutNeverSplitsADoubleByteCharacter) {
   const std::string text =
       "ab\x82\xA0"
