@@ -36,14 +36,6 @@ class Converter {
   iconv_t cd_;
 };
 
-// The UTF-16 unit at `index` of little-endian bytes.
-char16_t UnitAt(const char* bytes, size_t index) {
-  return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * index]) |
-                               (static_cast<unsigned char>(bytes[2 * index + 1]) << 8));
-}
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 }  // namespace
 
 std::string FromUtf16(std::u16string_view text) {
@@ -54,13 +46,11 @@ std::string FromUtf16(std::u16string_view text) {
   size_t inLeft = copy.size() * 2;
   while (!converter.Run(in, inLeft, out)) {
     out.push_back('?');
-    // Skip the whole unmappable character: a surrogate pair counts once, but
-    // a high surrogate without its low partner is one broken unit, and what
-    // follows it is converted as the system converter does.
-    const size_t skip =
-        IsHighSurrogate(UnitAt(in, 0)) && inLeft >= 4 && IsLowSurrogate(UnitAt(in, 1)) ? 4 : 2;
-    in += skip;
-    inLeft -= skip;
+    // One '?' per UTF-16 unit, as the system converter has it: a character
+    // beyond 16 bits costs two, and a surrogate without its partner costs
+    // one and nothing of what follows.
+    in += 2;
+    inLeft -= 2;
   }
   return out;
 }

@@ -39,27 +39,18 @@ TEST(Cp932, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_NE(FromUtf16(u"a\uAC00b").find('?'), std::string::npos);
 }
 
-// Broken UTF-16 (a surrogate without its partner) costs one '?' for the
-// broken unit and nothing of what follows, as the system converter has it.
-TEST(Cp932, ALoneSurrogateBecomesOneQuestionMarkAndKeepsWhatFollows) {
+// The system converter gives one '?' per UTF-16 unit it cannot map: a
+// surrogate without its partner costs one and nothing of what follows, a
+// whole pair two.
+TEST(Cp932, EveryUnmappableUnitBecomesOneQuestionMarkAndKeepsWhatFollows) {
   const struct {
     std::u16string text;
     std::string bytes;
   } cases[] = {
-      {u"\xD800"
-       u"AB",
-       "?AB"},
-      {u"A\xD800", "A?"},
-      {u"\xDC00"
-       u"AB",
-       "?AB"},
-      {u"\xD800\xD800"
-       u"A",
-       "??A"},
-      {u"\xDC00\xD800"
-       u"A",
-       "??A"},
-      {u"\xD800\x3042", "?\x82\xA0"},  // then あ
+      {{0xD800, u'A', u'B'}, "?AB"},   {{u'A', 0xD800}, "A?"},
+      {{0xDC00, u'A', u'B'}, "?AB"},   {{0xD800, 0xD800, u'A'}, "??A"},
+      {{0xDC00, 0xD800, u'A'}, "??A"}, {{0xD800, u'あ'}, "?\x82\xA0"},
+      {{0xD83D, 0xDE00, u'A'}, "??A"},  // a whole pair outside the code page
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FromUtf16(c.text), c.bytes) << ::testing::PrintToString(c.text);
