@@ -23,4 +23,11 @@ inline std::string Utf16File(std::u16string_view text, bool bigEndian = false) {
   return bytes;
 }
 
+// `text` `times` times over.
+inline std::u16string Repeat(std::u16string_view text, int times) {
+  std::u16string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 }  // namespace tomarigi::testing

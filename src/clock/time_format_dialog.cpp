@@ -31,12 +31,20 @@ TimeFormatDialog::TimeFormatDialog(OwnWindowRegistry& ownWindows, Platform& plat
 
 void TimeFormatDialog::OnLoad() {
   presence_.Enter(view_.Handle());
-  OnModeSelected(CatalogueMode::kSimple);
+  mode_ = CatalogueMode::kSimple;
+  FillList();
 }
 
 void TimeFormatDialog::OnModeSelected(CatalogueMode mode) {
+  // A click on the button already selected changes nothing: refilling would
+  // drop the entry the user picked.
+  if (mode == mode_) return;
   mode_ = mode;
-  const Block block = BlockOf(mode);
+  FillList();
+}
+
+void TimeFormatDialog::FillList() {
+  const Block block = BlockOf(mode_);
   std::vector<std::u16string> entries;
   entries.reserve(static_cast<size_t>(block.count));
   for (int p = 0; p < block.count; ++p) {

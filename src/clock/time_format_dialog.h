@@ -23,7 +23,8 @@ class TimeFormatDialog {
 
   // Topmost, registered, simple mode; the format box starts empty.
   void OnLoad();
-  // A mode's button was selected: the list is filled anew, nothing selected.
+  // A mode's button was clicked: when that selects another mode, the list is
+  // filled anew with nothing selected; the mode shown already keeps its list.
   void OnModeSelected(CatalogueMode mode);
   // An entry was clicked: its example (simple) or description (detailed).
   void OnEntryClicked();
@@ -43,6 +44,8 @@ class TimeFormatDialog {
   CatalogueMode mode() const { return mode_; }
 
  private:
+  // The list holds the current mode's entries, none selected.
+  void FillList();
   std::optional<std::u16string> SelectedText() const;
 
   Platform& platform_;

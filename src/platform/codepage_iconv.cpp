@@ -46,12 +46,11 @@ std::string FromUtf16(std::u16string_view text) {
   size_t inLeft = copy.size() * 2;
   while (!converter.Run(in, inLeft, out)) {
     out.push_back('?');
-    // Skip the whole unmappable character, a surrogate pair counting once.
-    const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
-                                                (static_cast<unsigned char>(in[1]) << 8));
-    const size_t skip = (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 4) ? 4 : 2;
-    in += skip;
-    inLeft -= skip;
+    // One '?' per UTF-16 unit, as the system converter has it: a character
+    // beyond 16 bits costs two, and a surrogate without its partner costs
+    // one and nothing of what follows.
+    in += 2;
+    inLeft -= 2;
   }
   return out;
 }

@@ -225,12 +225,15 @@ inline constexpr FontSpec kSettingsCreditFont{u"ＭＳ Ｐゴシック", 825, fa
 // The folder browser's prompt.
 inline constexpr std::u16string_view kFolderBrowserTitle = u"ﾌｫﾙﾀﾞを選択してください";
 
-// Why OK keeps the dialog open: the folder cannot be stored in Setting.ini's
-// encoding, or the file could not be written. The path follows the first
-// line, the reason the second.
+// Why OK keeps the dialog open: the folder or the clock's format cannot be
+// stored in Setting.ini's encoding (each followed by the text refused), or
+// the file could not be written (followed by its path and the reason).
 inline constexpr std::u16string_view kFolderNotStorable =
     u"このフォルダー名には、設定ファイル（シフトJIS）に書けない文字が含まれています。"
     u"別のフォルダーを選んでください。";
+inline constexpr std::u16string_view kFormatNotStorable =
+    u"この時刻形式には、設定ファイル（シフトJIS）に書けない文字が含まれています。"
+    u"別の文字に置き換えてください。";
 inline constexpr std::u16string_view kSettingsNotSaved = u"設定を保存できませんでした。";
 
 }  // namespace tomarigi::res

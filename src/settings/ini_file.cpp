@@ -9,8 +9,6 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr std::u16string_view kNewLine = u"\r\n";
-// GetPrivateProfileString is given a 128-byte buffer: 127 bytes and a NUL.
-constexpr size_t kMaxValueBytes = 127;
 // GetPrivateProfileInt reads the value through a 30-character buffer.
 constexpr size_t kMaxIntegerChars = 29;
 
@@ -52,12 +50,6 @@ std::u16string_view StripQuotes(std::u16string_view value) {
 // (A format text with a NUL would otherwise cut a window's title there.)
 std::u16string_view UpToNul(std::u16string_view value) {
   return value.substr(0, value.find(u'\0'));
-}
-
-std::u16string CutToProfileLength(std::u16string_view value) {
-  const std::string bytes = cp932::FromUtf16(value);
-  if (bytes.size() <= kMaxValueBytes) return std::u16string(value);
-  return cp932::ToUtf16(cp932::CutWithoutSplitting(bytes, kMaxValueBytes));
 }
 
 }  // namespace
@@ -110,7 +102,7 @@ void IniFile::ParseUtf16(std::string_view bytes) {
     const auto low = static_cast<unsigned char>(bytes[big ? i + 1 : i]);
     return static_cast<char16_t>(high << 8 | low);
   };
-  // An odd last byte is no character; it is kept as it stands.
+  // An odd last byte is no character and is dropped (see the header).
   const size_t evenSize = bytes.size() & ~size_t{1};
   size_t pos = 0;
   while (pos < evenSize) {
@@ -126,10 +118,6 @@ void IniFile::ParseUtf16(std::string_view bytes) {
     lines_.push_back(Classify(std::string(bytes.substr(pos, end - pos)),
                               std::string(bytes.substr(end, next - end)), text));
     pos = next;
-  }
-  if (evenSize < bytes.size()) {
-    if (lines_.empty()) lines_.push_back(Classify({}, {}, {}));
-    lines_.back().end += bytes.back();
   }
 }
 
@@ -214,6 +202,12 @@ IniFile::Line IniFile::MakeKeyLine(std::u16string_view name, std::u16string_view
   return MakeLine(text);
 }
 
+bool IniFile::CanHold(std::u16string_view value) const {
+  constexpr std::u16string_view kValueEnds(u"\r\n\0", 3);
+  if (value.find_first_of(kValueEnds) != std::u16string_view::npos) return false;
+  return encoding_ != Encoding::kCp932 || cp932::ToUtf16(cp932::FromUtf16(value)) == value;
+}
+
 void IniFile::SetValue(std::u16string_view section, std::u16string_view key,
                        std::u16string_view value) {
   section = Trim(section);
@@ -255,7 +249,17 @@ std::string IniFile::Serialize() const {
 std::u16string ReadProfileString(const IniFile& file, std::u16string_view section,
                                  std::u16string_view key, std::u16string_view defaultValue) {
   const auto value = file.Value(section, key);
-  return CutToProfileLength(value ? StripQuotes(UpToNul(*value)) : defaultValue);
+  return std::u16string(value ? StripQuotes(UpToNul(*value)) : defaultValue);
+}
+
+std::u16string ProfileText(std::u16string_view value) {
+  const bool readsBackBare =
+      Trim(value).size() == value.size() && StripQuotes(value).size() == value.size();
+  if (readsBackBare) return std::u16string(value);
+  std::u16string quoted = u"\"";
+  quoted += value;
+  quoted += u'"';
+  return quoted;
 }
 
 std::int32_t ReadProfileInt(const IniFile& file, std::u16string_view section,

@@ -13,6 +13,10 @@
 // The file's bytes are code page 932, or UTF-16 when the file starts with a
 // byte-order mark (the system's functions read and write such files too);
 // a file keeps its encoding when written. Names and values are UTF-16.
+// A UTF-16 file of an odd number of bytes (cut short, or a stray byte at
+// its end) loses that last byte when written: it is no character, and kept
+// where lines are added after it, it would put every later unit one byte
+// out of step.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +36,10 @@ class IniFile {
   // section, the key or the key's "=" is missing.
   std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
   void SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+  // Whether `value` written into this file reads back as it is: the file's
+  // encoding has every character of it (code page 932 lacks many; UTF-16
+  // has them all), and it holds no line break or NUL, which would end it.
+  bool CanHold(std::u16string_view value) const;
 
   std::string Serialize() const;
 
@@ -67,12 +75,17 @@ class IniFile {
   Encoding encoding_ = Encoding::kCp932;
 };
 
-// GetPrivateProfileString's reading of a value: the default when the key
-// is missing; one pair of matching quotes (" or ') around the value removed;
-// the result cut to at most 127 bytes of code page 932 without splitting a
-// double-byte character. The default is cut the same way.
+// GetPrivateProfileString's reading of a value, given a buffer large
+// enough for any value: the default when the key is missing; the value up
+// to its first NUL, with one pair of matching quotes (" or ') around it
+// removed. Values and defaults are read whole, however long.
 std::u16string ReadProfileString(const IniFile& file, std::u16string_view section,
                                  std::u16string_view key, std::u16string_view defaultValue);
+
+// `value` as a key's text that ReadProfileString gives back unchanged: as
+// it is when its ends hold no blank and no pair of quotes, otherwise in
+// double quotes. `value` must be one the file CanHold.
+std::u16string ProfileText(std::u16string_view value);
 
 // GetPrivateProfileInt's reading: the default when the key is missing or
 // its value is empty; otherwise the decimal integer at the start of the

@@ -70,22 +70,32 @@ Settings LoadSettings(Platform& platform, std::u16string_view appFolder, bool im
   return settings;
 }
 
-bool SaveSettings(const Settings& settings, Platform& platform, std::u16string_view appFolder) {
+SaveResult SaveSettings(const Settings& settings, Platform& platform,
+                        std::u16string_view appFolder) {
   const std::u16string path = SettingsFilePath(appFolder);
   const FileContents contents = platform.ReadWholeFile(path);
   // Never replace a file whose other lines could not be read: they would be lost.
-  if (contents.status == FileReadStatus::kError) return false;
+  if (contents.status == FileReadStatus::kError) return {};
   IniFile file = IniFile::Parse(contents.bytes);
+
+  SaveResult result;
+  if (!file.CanHold(settings.saveFolder)) result.refused.push_back(SettingsText::kSaveFolder);
+  if (!file.CanHold(settings.formatText)) result.refused.push_back(SettingsText::kFormatText);
+  if (!result.refused.empty()) return result;
 
   for (const IntegerKey& k : kKeysBeforeSaveFolder) {
     file.SetValue(k.section, k.key, NumberText(settings.*k.field));
   }
-  file.SetValue(kSaveFolderSection, kSaveFolderKey, settings.saveFolder);
+  // Bare as other tools expect a path, unless blanks or quotes at its ends
+  // need quotes to survive the reader.
+  file.SetValue(kSaveFolderSection, kSaveFolderKey, ProfileText(settings.saveFolder));
   for (const IntegerKey& k : kKeysAfterSaveFolder) {
     file.SetValue(k.section, k.key, NumberText(settings.*k.field));
   }
+  // Always quoted: the format's blanks at either end are part of it.
   file.SetValue(kFormatSection, kFormatKey, u"\"" + settings.formatText + u"\"");
-  return platform.ReplaceFileContents(path, file.Serialize());
+  result.written = platform.ReplaceFileContents(path, file.Serialize());
+  return result;
 }
 
 }  // namespace tomarigi

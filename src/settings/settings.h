@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tomarigi {
 
@@ -38,11 +39,25 @@ std::u16string SettingsFilePath(std::u16string_view appFolder);
 // record only.
 Settings LoadSettings(Platform& platform, std::u16string_view appFolder, bool imageLibraryPresent);
 
+// The texts of the record, by what they hold.
+enum class SettingsText { kSaveFolder, kFormatText };
+
+struct SaveResult {
+  bool written = false;
+  // Texts Setting.ini cannot hold so that they read back as they are;
+  // when there are any, nothing is written.
+  std::vector<SettingsText> refused;
+};
+
 // Writes every stored value into Setting.ini, keeping the file's other
-// lines. The new file replaces the old one in a single step, so a failure
+// lines, so that LoadSettings gives back exactly `settings` (for a
+// `saveFolder` that ends with a backslash, as loaded ones do). A text the
+// file cannot hold (characters outside code page 932 in a Shift-JIS file,
+// a line break or a NUL in any) is refused rather than stored changed.
+// The new file replaces the old one in a single step, so a failure
 // (read-only folder, full disk, locked file) leaves the old file untouched.
-// Returns whether the file was written.
-bool SaveSettings(const Settings& settings, Platform& platform, std::u16string_view appFolder);
+SaveResult SaveSettings(const Settings& settings, Platform& platform,
+                        std::u16string_view appFolder);
 
 // Integers are stored as their decimal text with a leading blank when they
 // are zero or positive (" 100", "-5").

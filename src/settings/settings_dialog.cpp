@@ -1,9 +1,9 @@
 #include "settings/settings_dialog.h"
 
 #include <string>
+#include <vector>
 
 #include "core/app_state.h"
-#include "platform/codepage.h"
 #include "resources/settings_layout.h"
 #include "settings/settings_dialog_view.h"
 
@@ -34,8 +34,18 @@ std::u16string StoredFolder(std::u16string folder) {
   return folder;
 }
 
-bool FitsCodePage932(std::u16string_view text) {
-  return cp932::ToUtf16(cp932::FromUtf16(text)) == text;
+// One paragraph per text Setting.ini cannot hold: why, and the text itself.
+std::u16string RefusalMessage(const Settings& s, const std::vector<SettingsText>& refused) {
+  std::u16string message;
+  for (const SettingsText text : refused) {
+    if (!message.empty()) message += u"\r\n\r\n";
+    const bool folder = text == SettingsText::kSaveFolder;
+    message += folder ? kFolderNotStorable : kFormatNotStorable;
+    message += u"\r\n\"";
+    message += folder ? s.saveFolder : s.formatText;
+    message += u'"';
+  }
+  return message;
 }
 
 }  // namespace
@@ -145,13 +155,15 @@ void SettingsDialog::OnOk() {
   s.formatText = view_.Text(kClockFormat);
   s.clockPosition = OptionValue(kClockPositionOptions);
 
-  // Setting.ini is Shift-JIS, which other tools rely on: a folder it
-  // cannot hold would come back as a different path.
-  if (!FitsCodePage932(s.saveFolder)) {
-    view_.ShowWarning(std::u16string(kFolderNotStorable) + u"\r\n\"" + s.saveFolder + u"\"");
+  // A text Setting.ini cannot hold would come back changed at the next
+  // start (a folder as another path, a format as other characters), while
+  // this run went on with it as typed: the user chooses another instead.
+  const SaveResult result = SaveSettings(s, platform_, app_.appFolder);
+  if (!result.refused.empty()) {
+    view_.ShowWarning(RefusalMessage(s, result.refused));
     return;
   }
-  if (!SaveSettings(s, platform_, app_.appFolder)) {
+  if (!result.written) {
     view_.ShowWarning(std::u16string(kSettingsNotSaved) + u"\r\n\"" +
                       SettingsFilePath(app_.appFolder) + u"\"\r\n" + platform_.LastErrorText());
     return;

@@ -47,9 +47,9 @@ class SettingsDialog {
   void OnOptionClicked(int control);
   void OnFolderDoubleClick();
   void OnFormatButton();
-  // Stores every control, saves Setting.ini and closes; a folder that the
-  // file cannot hold, or a file that cannot be written, is told to the user
-  // and the dialog stays open with the edits.
+  // Stores every control, saves Setting.ini and closes; a folder or format
+  // that the file cannot hold as typed, or a file that cannot be written, is
+  // told to the user and the dialog stays open with the edits.
   void OnOk();
   void OnCancel();
   // Runs once however the dialog closes.

@@ -19,6 +19,7 @@ class FakeTimeFormatView : public TimeFormatView {
   void SetEntries(const std::vector<std::u16string>& list) override {
     entries = list;
     selected.reset();  // a list filled anew has no selection
+    ++fills;
   }
   std::optional<int> SelectedEntry() const override { return selected; }
   void SetExplanation(std::u16string_view text) override { explanation = text; }
@@ -28,6 +29,7 @@ class FakeTimeFormatView : public TimeFormatView {
 
   std::vector<std::u16string> entries;
   std::optional<int> selected;
+  int fills = 0;  // times the list was filled
   std::u16string explanation;
   std::u16string format;
   bool closeRequested = false;

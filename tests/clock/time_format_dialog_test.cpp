@@ -70,6 +70,21 @@ TEST_F(TimeFormatDialogTest, SwitchingModesLeavesNothingSelectedSoAppendAndRepla
   EXPECT_EQ(view.explanation, u"１９８４年１月１７日の場合\r\n1984/01/17");  // kept until a click
 }
 
+// A click on the mode button that is already selected selects nothing new:
+// the list and the entry the user picked stay.
+TEST_F(TimeFormatDialogTest, TheSelectedModesButtonClickedAgainKeepsTheListAndItsSelection) {
+  for (const CatalogueMode mode : {CatalogueMode::kSimple, CatalogueMode::kDetailed}) {
+    dialog.OnModeSelected(mode);
+    Click(3);
+    const int fills = view.fills;
+    dialog.OnModeSelected(mode);
+    EXPECT_EQ(view.fills, fills);
+    EXPECT_EQ(view.selected, 3);
+    dialog.OnAppend();
+  }
+  EXPECT_EQ(view.format, desktop.ResourceString(304) + desktop.ResourceString(104));
+}
+
 TEST_F(TimeFormatDialogTest, DefaultIsTheStoredDefaultWithoutItsTrailingBlank) {
   view.format = u"xyz";
   dialog.OnDefault();

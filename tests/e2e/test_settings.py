@@ -311,6 +311,52 @@ class SettingsDialogTest(E2ETestCase):
         self.close_with(settings, "OK")  # writable again: saved
         self.assertIn("Timing= 150\r\n", self.ini_text())
 
+    # --- What OK stores is what the next start shows ----------------------------------
+    def test_what_ok_stores_the_next_start_shows_and_text_the_file_cannot_hold_is_refused(self):
+        long_folder = "C:\\" + "撮影した画像の保存先\\" * 8  # far beyond 127 bytes
+        long_format = " <yyyy年mm月dd日 hh時mm分ss秒>" * 6
+        shift_jis = "; メモ\r\n[Main]\r\nTiming= 100\r\n".encode("cp932")
+        utf16 = "; 메모\r\n[Main]\r\nTiming= 100\r\n".encode("utf-16")  # with its BOM
+        # (file, folder typed, format typed, refused)
+        cases = [(shift_jis, long_folder, long_format, False),
+                 (shift_jis, "D:\\사진", "한 <hh:mm>", True),
+                 (utf16, "D:\\사진\\" + "한국어" * 40, "한 <hh:mm> ", False)]
+        for index, (before, folder, format_text, refused) in enumerate(cases):
+            with self.subTest(file="UTF-16" if before is utf16 else "Shift-JIS", folder=folder[:8]):
+                if index:
+                    self.start_afresh()
+                notepad = self.start_notepad((150, 200, 500, 350), foreground=True)
+                program, _, _ = self.start_tag(before)
+                self.wait_tag_above(notepad)
+                settings = self.menu_settings()
+                self.driver.set_title(settings.folder_box().hwnd, folder)
+                self.driver.set_title(settings.format_box().hwnd, format_text)
+                self.driver.post_click(settings.control("OK").hwnd)
+                if refused:
+                    box = self.message_box(settings.hwnd)
+                    text = self.driver.describe(
+                        self.driver.dialog_item(box.hwnd, MESSAGE_TEXT)).text
+                    self.assertIn(f'\r\n"{folder}\\"\r\n', text)
+                    self.assertTrue(text.endswith(f'\r\n"{format_text}"'), text)
+                    self.driver.click(self.driver.dialog_item(box.hwnd, IDOK))
+                    wait_for(lambda: not self.driver.exists(box.hwnd), 5, "the message box closed")
+                    self.assertFalse(settings.closed())
+                    self.assertEqual(self.ini_path().read_bytes(), before)
+                    self.close_with(settings, "キャンセル")
+                    continue
+                wait_for(settings.closed, 5, "the dialog closed by OK")
+                # The next start shows in the boxes what was typed, whole.
+                self.driver.close_window(self.tag().hwnd)
+                self.assertEqual(program.wait_exit(15), 0)
+                self.bring_to_front(notepad.hwnd)
+                self.start_tag()
+                self.wait_tag_above(notepad)
+                settings = self.menu_settings()
+                self.assertEqual(self.driver.describe(settings.folder_box().hwnd).text,
+                                 folder if folder.endswith("\\") else folder + "\\")
+                self.assertEqual(self.driver.describe(settings.format_box().hwnd).text, format_text)
+                self.close_with(settings, "キャンセル")
+
     # --- The time-format dialog --------------------------------------------------------
     def test_the_time_format_dialog_builds_a_format_for_the_settings(self):
         _, settings = self.open_settings()

@@ -39,6 +39,24 @@ TEST(Cp932, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_NE(FromUtf16(u"a\uAC00b").find('?'), std::string::npos);
 }
 
+// The system converter gives one '?' per UTF-16 unit it cannot map: a
+// surrogate without its partner costs one and nothing of what follows, a
+// whole pair two.
+TEST(Cp932, EveryUnmappableUnitBecomesOneQuestionMarkAndKeepsWhatFollows) {
+  const struct {
+    std::u16string text;
+    std::string bytes;
+  } cases[] = {
+      {{0xD800, u'A', u'B'}, "?AB"},   {{u'A', 0xD800}, "A?"},
+      {{0xDC00, u'A', u'B'}, "?AB"},   {{0xD800, 0xD800, u'A'}, "??A"},
+      {{0xDC00, 0xD800, u'A'}, "??A"}, {{0xD800, u'あ'}, "?\x82\xA0"},
+      {{0xD83D, 0xDE00, u'A'}, "??A"},  // a whole pair outside the code page
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FromUtf16(c.text), c.bytes) << ::testing::PrintToString(c.text);
+  }
+}
+
 TEST(Cp932, CutNeverSplitsADoubleByteCharacter) {
   const std::string text =
       "ab\x82\xA0"

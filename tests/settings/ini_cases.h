@@ -1,6 +1,7 @@
 // Tricky Setting.ini files and what reading them gives. The native tests
 // check the expected results; the Windows tests additionally require the
-// system's own GetPrivateProfileStringA/IntA to read every file the same way.
+// system's own GetPrivateProfileStringA/IntA, given a buffer larger than
+// any value, to read every file the same way.
 //
 // Choices where the file format leaves room, shown by the cases:
 //  - a key present with an empty value reads as "" as a string and as the
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "support.h"
+
 namespace tomarigi::testing {
 
 struct IniReadCase {
@@ -33,12 +36,6 @@ struct IniReadCase {
 
 inline constexpr char16_t kStringDefault[] = u"DEF";
 inline constexpr std::int32_t kIntDefault = 77;
-
-inline std::u16string Repeat(std::u16string_view text, int times) {
-  std::u16string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
 
 inline std::vector<IniReadCase> IniReadCases() {
   using namespace std::string_literals;  // values with NUL characters
@@ -94,14 +91,16 @@ inline std::vector<IniReadCase> IniReadCases() {
       {"blank lines", u"\r\n\r\n[Main]\r\n\r\nTiming=12\r\n\r\n", u"Main", u"Timing", u"12", 12},
       {"trail byte 0x5C", u"[Capture]\r\nSaveFolder=C:\\表\\ソフト\\\r\n", u"Capture",
        u"SaveFolder", u"C:\\表\\ソフト\\", 0},
-      {"long ASCII value cut at 127 bytes", u"[R]\r\nF=" + Repeat(u"x", 200) + u"\r\n", u"R", u"F",
-       Repeat(u"x", 127), 0},
-      {"double-byte character across the cut is dropped", u"[R]\r\nF=" + a126 + u"あいう\r\n", u"R",
-       u"F", a126, 0},
-      {"double-byte value cut at 126 bytes", u"[R]\r\nF=" + Repeat(u"表", 70) + u"\r\n", u"R", u"F",
-       Repeat(u"表", 63), 0},
+      {"long ASCII value read whole", u"[R]\r\nF=" + Repeat(u"x", 200) + u"\r\n", u"R", u"F",
+       Repeat(u"x", 200), 0},
+      {"double-byte characters past 127 bytes are kept", u"[R]\r\nF=" + a126 + u"あいう\r\n", u"R",
+       u"F", a126 + u"あいう", 0},
+      {"long double-byte value read whole", u"[R]\r\nF=" + Repeat(u"表", 70) + u"\r\n", u"R", u"F",
+       Repeat(u"表", 70), 0},
       {"quoted long value", u"[R]\r\nF=\"" + Repeat(u"y", 150) + u"\"\r\n", u"R", u"F",
-       Repeat(u"y", 127), 0},
+       Repeat(u"y", 150), 0},
+      {"very long value", u"[R]\r\nF=\" " + Repeat(u"<yyyy/mm/dd> 表", 100) + u"\"\r\n", u"R", u"F",
+       u" " + Repeat(u"<yyyy/mm/dd> 表", 100), 0},
       {"plus sign", u"[M]\r\nT=+12\r\n", u"M", u"T", u"+12", 12},
       {"minus sign", u"[M]\r\nT=-12\r\n", u"M", u"T", u"-12", -12},
       {"digits then letters", u"[M]\r\nT=12abc\r\n", u"M", u"T", u"12abc", 12},

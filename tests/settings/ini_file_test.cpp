@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <utility>
+
 #include "settings/ini_cases.h"
+#include "settings/random_ini.h"
 #include "support.h"
 
 namespace tomarigi {
@@ -61,16 +66,47 @@ TEST(IniUtf16, AFileOfOnlyAByteOrderMarkGetsItsFirstSection) {
   EXPECT_EQ(ReadProfileInt(IniFile::Parse(file.Serialize()), u"Main", u"Timing", 0), 100);
 }
 
-TEST(IniUtf16, AnOddLastByteIsKept) {
-  IniFile file = IniFile::Parse(testing::Utf16File(u"[Main]\r\nTiming=5") + "\x41");
-  EXPECT_EQ(ReadProfileInt(file, u"Main", u"Timing", 0), 5);
-  EXPECT_EQ(file.Serialize(), testing::Utf16File(u"[Main]\r\nTiming=5") + "\x41");
+// A stray byte at the end of a UTF-16 file is no character; the writer
+// drops it, so every unit written after it stays in step.
+struct OddByteCase {
+  const char* name;
+  std::u16string before;  // then one stray byte
+  std::u16string after;   // once Main/Timing and s/k are set
+};
+
+void PrintTo(const OddByteCase& c, std::ostream* out) { *out << c.name; }
+
+class IniUtf16OddByteTest : public ::testing::TestWithParam<OddByteCase> {};
+
+TEST_P(IniUtf16OddByteTest, TheStrayByteIsDroppedAndWritesReadBack) {
+  const OddByteCase& c = GetParam();
+  for (const bool bigEndian : {false, true}) {
+    IniFile file = IniFile::Parse(testing::Utf16File(c.before, bigEndian) + "\x41");
+    file.SetValue(u"s", u"k", u"v");
+    file.SetValue(u"Main", u"Timing", u" 5");
+    EXPECT_EQ(file.Serialize(), testing::Utf16File(c.after, bigEndian));
+    const IniFile reread = IniFile::Parse(file.Serialize());
+    EXPECT_EQ(ReadProfileString(reread, u"s", u"k", u"DEF"), u"v");
+    EXPECT_EQ(ReadProfileInt(reread, u"Main", u"Timing", 0), 5);
+  }
 }
 
-TEST(IniRead, DefaultIsCutLikeAValue) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniUtf16OddByteTest,
+    ::testing::Values(OddByteCase{"AfterASectionWithoutLineEnd", u"[s]",
+                                  u"[s]\r\nk=v\r\n\r\n[Main]\r\nTiming= 5\r\n"},
+                      OddByteCase{"AfterAKeyWithoutLineEnd", u"[Main]\r\nTiming=1",
+                                  u"[Main]\r\nTiming= 5\r\n\r\n[s]\r\nk=v\r\n"},
+                      OddByteCase{"AfterALineEnd", u"[s]\r\nk=old\r\n",
+                                  u"[s]\r\nk=v\r\n\r\n[Main]\r\nTiming= 5\r\n"},
+                      OddByteCase{"AfterOnlyTheByteOrderMark", u"",
+                                  u"\r\n[s]\r\nk=v\r\n\r\n[Main]\r\nTiming= 5\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniRead, DefaultIsReadWhole) {
   const IniFile empty;
-  EXPECT_EQ(ReadProfileString(empty, u"A", u"B", testing::Repeat(u"d", 130)),
-            testing::Repeat(u"d", 127));
+  EXPECT_EQ(ReadProfileString(empty, u"A", u"B", testing::Repeat(u"d", 300)),
+            testing::Repeat(u"d", 300));
   // Trailing blanks of a default are kept: the clock format's default needs them.
   EXPECT_EQ(ReadProfileString(empty, u"A", u"B", u" x "), u" x ");
 }
@@ -139,6 +175,92 @@ TEST(IniWrite, KeepsOtherLinesByteForByte) {
   file.SetValue(u"Capture", u"SaveFolder", u"D:\\表\\");
   EXPECT_EQ(file.Serialize(), Sjis(u"；設定ファイル\r\n[Capture]\r\n  Type =  1 \r\n表示=ソ\r\n"
                                    u"SaveFolder=D:\\表\\\r\n[Ravelle]\r\nFormatText=\"x\"\r\n"));
+}
+
+struct HoldCase {
+  const char* name;
+  std::u16string value;
+  bool inCodePage932;  // whether a Shift-JIS file can hold it
+  bool inUtf16;        // whether a UTF-16 file can hold it
+};
+
+void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
+
+class IniCanHoldTest : public ::testing::TestWithParam<HoldCase> {};
+
+// What a file can hold reads back as it was written, through ProfileText.
+TEST_P(IniCanHoldTest, HeldValuesReadBackUnchanged) {
+  const HoldCase& c = GetParam();
+  for (const std::string& empty : {std::string(), testing::Utf16File(u"")}) {
+    IniFile file = IniFile::Parse(empty);
+    const bool held = file.encoding() == IniFile::Encoding::kCp932 ? c.inCodePage932 : c.inUtf16;
+    EXPECT_EQ(file.CanHold(c.value), held);
+    if (!held) continue;
+    file.SetValue(u"S", u"K", ProfileText(c.value));
+    EXPECT_EQ(ReadProfileString(IniFile::Parse(file.Serialize()), u"S", u"K", u"DEF"), c.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniCanHoldTest,
+    ::testing::Values(
+        HoldCase{"Empty", u"", true, true}, HoldCase{"Plain", u"C:\\表\\", true, true},
+        HoldCase{"BlanksAround", u" \t<hh> \x1A", true, true},
+        HoldCase{"DoubleQuotesAround", u"\"a\"", true, true},
+        HoldCase{"SingleQuotesAround", u"'a'", true, true}, HoldCase{"OneQuote", u"\"", true, true},
+        HoldCase{"Long", testing::Repeat(u"表<yyyy>", 100), true, true},
+        HoldCase{"Hangul", u"D:\\사진\\", false, true}, HoldCase{"YenSign", u"\u00A5", false, true},
+        HoldCase{"SupplementaryCharacter", u"\U00020B9F", false, true},
+        HoldCase{"LoneSurrogate",
+                 u"a\xD800"
+                 u"b",
+                 false, true},
+        HoldCase{"LineFeed", u"a\nb", false, false},
+        HoldCase{"CarriageReturn", u"a\rb", false, false},
+        HoldCase{"Nul", std::u16string(u"a\0b", 3), false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniWrite, ProfileTextQuotesOnlyWhatNeedsIt) {
+  EXPECT_EQ(ProfileText(u"C:\\a\\"), u"C:\\a\\");
+  EXPECT_EQ(ProfileText(u"a\"b"), u"a\"b");
+  EXPECT_EQ(ProfileText(u" C:\\a\\"), u"\" C:\\a\\\"");
+  EXPECT_EQ(ProfileText(u"'a'"), u"\"'a'\"");
+  EXPECT_EQ(ProfileText(u""), u"");
+}
+
+// Any file, however damaged, then any values it can hold: each reads back
+// as written. (A stray byte at the end of a UTF-16 file once put every
+// added line one byte out of step.)
+TEST(IniWrite, AnyFileThenAnyValuesReadBackAsWritten) {
+  const std::u16string names[] = {u"s", u"k", u"Main", u"Timing", u"Capture", u"SaveFolder"};
+  constexpr int kRounds = 3000;
+  std::mt19937 random(7);
+  int failed = 0;
+  std::string firstFailure;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string before = testing::RandomIniFile(random).bytes;
+    IniFile file = IniFile::Parse(before);
+    std::map<std::pair<std::u16string, std::u16string>, std::u16string> written;
+    for (int n = testing::Between(random, 1, 4); n > 0; --n) {
+      const std::u16string value = testing::RandomSettingsText(random);
+      if (!file.CanHold(value)) continue;
+      const auto& section = names[testing::Between(random, 0, 5)];
+      const auto& key = names[testing::Between(random, 0, 5)];
+      file.SetValue(section, key, ProfileText(value));
+      written[{section, key}] = value;
+    }
+    const IniFile reread = IniFile::Parse(file.Serialize());
+    for (const auto& [name, value] : written) {
+      if (ReadProfileString(reread, name.first, name.second, u"DEF") == value) continue;
+      if (failed++ == 0) {
+        firstFailure =
+            ::testing::PrintToString(before) + " then " + ::testing::PrintToString(name.first) +
+            "/" + ::testing::PrintToString(name.second) + "=" + ::testing::PrintToString(value);
+      }
+      break;
+    }
+  }
+  EXPECT_EQ(failed, 0) << "of " << kRounds << " rounds; the first: " << firstFailure;
 }
 
 TEST(IniWrite, WrittenValuesReadBack) {

@@ -22,11 +22,15 @@ class SettingsDialogTest : public ::testing::Test {
     InitializeApp(app, desktop);
     app.ownWindows.RegisterOwnWindow(0x77);  // the tag window
   }
-  // Opens the dialog on the settings a Setting.ini gives.
-  void OpenOn(std::u16string_view ini) {
-    desktop.PutFile(kIniPath, testing::Sjis(ini));
+  // The program starts on a Setting.ini of that text.
+  void StartWith(std::u16string_view ini, bool utf16 = false) {
+    desktop.PutFile(kIniPath, utf16 ? testing::Utf16File(ini) : testing::Sjis(ini));
     InitializeApp(app, desktop);
     app.ownWindows.RegisterOwnWindow(0x77);
+  }
+  // Opens the dialog on the settings a Setting.ini gives.
+  void OpenOn(std::u16string_view ini) {
+    StartWith(ini);
     dialog.OnLoad();
   }
   std::string IniBytes() const { return desktop.FileBytes(kIniPath).value_or("<missing>"); }
@@ -232,6 +236,85 @@ TEST_F(SettingsDialogTest, AFolderShiftJisCannotHoldIsNeverStored) {
   EXPECT_NE(view.warnings[0].find(u"D:\\사진\\"), std::u16string::npos);
   EXPECT_EQ(IniBytes(), before);
 }
+
+TEST_F(SettingsDialogTest, AFormatShiftJisCannotHoldIsNeverStored) {
+  OpenOn(u"[Main]\r\nTiming=100\r\n");
+  const std::string before = IniBytes();
+  view.SetText(kClockFormat, u"사진 <hh:mm>");
+  dialog.OnOk();
+  EXPECT_FALSE(view.closeRequested);
+  EXPECT_FALSE(dialog.saved());
+  ASSERT_EQ(view.warnings.size(), 1u);
+  EXPECT_EQ(view.warnings[0], std::u16string(kFormatNotStorable) + u"\r\n\"사진 <hh:mm>\"");
+  EXPECT_EQ(IniBytes(), before);
+  EXPECT_EQ(view.Text(kClockFormat), u"사진 <hh:mm>");
+}
+
+TEST_F(SettingsDialogTest, BothBoxesRefusedAreToldInOneMessage) {
+  OpenOn(u"[Main]\r\nTiming=100\r\n");
+  view.SetText(kFolder, u"D:\\사진");
+  view.SetText(kClockFormat, u"\U0001F600");
+  dialog.OnOk();
+  ASSERT_EQ(view.warnings.size(), 1u);
+  EXPECT_EQ(view.warnings[0], std::u16string(kFolderNotStorable) + u"\r\n\"D:\\사진\\\"\r\n\r\n" +
+                                  std::u16string(kFormatNotStorable) + u"\r\n\"\U0001F600\"");
+}
+
+// What OK stores is what the program runs with and what the next start
+// loads, whatever the boxes hold: or OK refuses it and stores nothing.
+struct BoxesCase {
+  const char* name;
+  std::u16string folder, format;
+  bool refusedInShiftJis;  // a UTF-16 Setting.ini takes every one
+};
+
+void PrintTo(const BoxesCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsDialogRestartTest : public SettingsDialogTest,
+                                  public ::testing::WithParamInterface<BoxesCase> {};
+
+TEST_P(SettingsDialogRestartTest, WhatOkStoresLoadsBackAfterARestart) {
+  const BoxesCase& c = GetParam();
+  for (const bool utf16 : {false, true}) {
+    SCOPED_TRACE(utf16 ? "UTF-16 file" : "Shift-JIS file");
+    fake::FakeSettingsView fresh(desktop);
+    SettingsDialog d(app, desktop, fresh);
+    StartWith(u"; mine\r\n[Capture]\r\nSaveFolder=C:\\old\\\r\n", utf16);
+    d.OnLoad();
+    const std::string before = IniBytes();
+    fresh.SetText(kFolder, c.folder);
+    fresh.SetText(kClockFormat, c.format);
+    d.OnOk();
+    if (c.refusedInShiftJis && !utf16) {
+      EXPECT_FALSE(d.saved());
+      EXPECT_EQ(fresh.warnings.size(), 1u);
+      EXPECT_EQ(IniBytes(), before);
+    } else {
+      ASSERT_TRUE(d.saved());
+      EXPECT_TRUE(fresh.warnings.empty());
+      EXPECT_EQ(d.saved()->formatText, c.format);  // what the clock runs with
+      InitializeApp(app, desktop);                 // the next start
+      EXPECT_EQ(app.settings, *d.saved());
+    }
+    d.OnClose();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsDialogRestartTest,
+    ::testing::Values(BoxesCase{"Plain", u"D:\\写真", u"<hh:mm>", false},
+                      BoxesCase{"Long", u"D:\\" + testing::Repeat(u"とても長いフォルダー名\\", 20),
+                                testing::Repeat(u" <yyyy年mm月dd日 hh時mm分ss秒> ", 12), false},
+                      BoxesCase{"BlanksAtTheEnds", u"  D:\\a b ", u"\t <hh> \t", false},
+                      BoxesCase{"QuotesAtTheEnds", u"\"D:\\q\"", u"'<hh>'", false},
+                      BoxesCase{"Empty", u"", u"", false},
+                      BoxesCase{"HangulFolder", u"D:\\사진", u"<hh>", true},
+                      BoxesCase{"HangulFormat", u"D:\\", u"한 <hh:mm>", true},
+                      BoxesCase{"LongHangul", u"D:\\" + testing::Repeat(u"사진", 100),
+                                testing::Repeat(u"한국어 <hh>", 30), true},
+                      BoxesCase{"CharactersBeyondSixteenBits", u"D:\\\U00020B9F",
+                                u"\U0001F600 <hh>", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogTest, CancelWritesNothing) {
   dialog.OnLoad();

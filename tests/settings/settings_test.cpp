@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_desktop.h"
+#include "settings/random_ini.h"
 #include "support.h"
 
 namespace tomarigi {
@@ -16,7 +17,7 @@ constexpr char16_t kIniPath[] = u"C:\\Tools\\Tomarigi\\Setting.ini";
 class SettingsTest : public ::testing::Test {
  protected:
   void Load() { settings = LoadSettings(desktop, kAppPath, libraryPresent); }
-  bool Save() { return SaveSettings(settings, desktop, kAppPath); }
+  bool Save() { return SaveSettings(settings, desktop, kAppPath).written; }
   void PutIni(std::u16string_view text) { desktop.PutFile(kIniPath, Sjis(text)); }
   std::string IniBytes() const { return desktop.FileBytes(kIniPath).value_or("<missing>"); }
 
@@ -84,16 +85,134 @@ TEST_F(SettingsTest, FormatTextQuotesKeepItsBlanks) {
   EXPECT_EQ(settings.formatText, u"<hh>");
 }
 
-TEST_F(SettingsTest, LongFormatTextIsSavedWholeButLoadsCut) {
+TEST_F(SettingsTest, LongTextsAreSavedAndLoadedWhole) {
   std::u16string longFormat;
   for (int i = 0; i < 20; ++i) longFormat += u"<yyyy/mm/dd> ";  // 260 characters
+  const std::u16string longFolder = u"D:\\" + testing::Repeat(u"撮影した画像\\", 30);
   Load();
   settings.formatText = longFormat;
+  settings.saveFolder = longFolder;
   ASSERT_TRUE(Save());
   EXPECT_NE(IniBytes().find(Sjis(u"\"" + longFormat + u"\"")), std::string::npos);
   Load();
-  EXPECT_EQ(settings.formatText, longFormat.substr(0, 127));
+  EXPECT_EQ(settings.formatText, longFormat);
+  EXPECT_EQ(settings.saveFolder, longFolder);
 }
+
+TEST_F(SettingsTest, ALongProgramFolderIsTheWholeDefaultFolder) {
+  const std::u16string appFolder = u"C:\\" + testing::Repeat(u"ツール\\", 30);
+  EXPECT_EQ(LoadSettings(desktop, appFolder, true).saveFolder, appFolder);
+}
+
+// --- What is saved is what the next start loads ---------------------------
+
+// Texts that test the file's reader and writer, as a folder (with its
+// trailing backslash) or a clock format.
+struct TextValue {
+  const char* name;
+  std::u16string text;
+  bool inShiftJis;  // whether a Shift-JIS Setting.ini can hold it
+};
+
+std::vector<TextValue> TextValues() {
+  return {
+      {"empty", u"", true},
+      {"Japanese", u"写真 <hh時mm分>", true},
+      {"long", testing::Repeat(u"表示<yyyy/mm/dd>", 40), true},
+      {"blanks at both ends", u" \t <hh:mm> \t ", true},
+      {"quotes at both ends", u"\"<hh>\"", true},
+      {"single quotes at both ends", u"'x'", true},
+      {"one quote", u"\"", true},
+      {"equals and brackets", u"[a]=b;c", true},
+      {"Hangul", u"사진 <hh:mm>", false},
+      {"long Hangul", testing::Repeat(u"한국어", 100), false},
+      {"yen sign", u"\u00A5<hh>", false},
+      {"emoji", u"\U0001F600<hh>", false},
+  };
+}
+
+// Every field of the record with a value unlike its default.
+using Edit = void (*)(Settings&);
+struct FieldEdit {
+  const char* name;
+  Edit edit;
+};
+constexpr FieldEdit kIntegerEdits[] = {
+    {"timing min", [](Settings& s) { s.timing = INT32_MIN; }},
+    {"timing max", [](Settings& s) { s.timing = INT32_MAX; }},
+    {"positionX", [](Settings& s) { s.positionX = -1; }},
+    {"positionY", [](Settings& s) { s.positionY = 4; }},
+    {"captureType", [](Settings& s) { s.captureType = 1; }},
+    {"saveType", [](Settings& s) { s.saveType = 3; }},
+    {"fileType", [](Settings& s) { s.fileType = 2; }},
+    {"jpegQuality", [](Settings& s) { s.jpegQuality = 1; }},
+    {"jpegProgressive", [](Settings& s) { s.jpegProgressive = 1; }},
+    {"pngMode", [](Settings& s) { s.pngMode = 3; }},
+    {"clockPosition", [](Settings& s) { s.clockPosition = 1; }},
+};
+
+class SettingsRoundTripTest : public SettingsTest,
+                              public ::testing::WithParamInterface<bool /*UTF-16 file*/> {
+ protected:
+  void PutStartFile() {
+    const std::u16string text = u"; mine\r\n[Capture]\r\nSaveFolder= old \r\n";
+    desktop.PutFile(kIniPath, GetParam() ? testing::Utf16File(text) : Sjis(text));
+  }
+  // Saves `settings` over the start file: it loads back identical, or it
+  // is refused whole and the file stays as it was.
+  void ExpectSavedAsIsOrRefused(bool holdable) {
+    PutStartFile();
+    const std::string before = IniBytes();
+    const SaveResult result = SaveSettings(settings, desktop, kAppPath);
+    if (holdable) {
+      EXPECT_TRUE(result.written);
+      EXPECT_EQ(LoadSettings(desktop, kAppPath, true), settings);
+    } else {
+      EXPECT_FALSE(result.written);
+      EXPECT_FALSE(result.refused.empty());
+      EXPECT_EQ(IniBytes(), before);
+    }
+  }
+};
+
+TEST_P(SettingsRoundTripTest, EveryIntegerLoadsAsSaved) {
+  for (const FieldEdit& field : kIntegerEdits) {
+    SCOPED_TRACE(field.name);
+    settings = Settings{};
+    Load();
+    field.edit(settings);
+    ExpectSavedAsIsOrRefused(true);
+  }
+}
+
+TEST_P(SettingsRoundTripTest, EveryTextLoadsAsSavedOrIsRefused) {
+  const bool utf16 = GetParam();
+  for (const TextValue& value : TextValues()) {
+    SCOPED_TRACE(value.name);
+    Load();
+    settings.formatText = value.text;
+    ExpectSavedAsIsOrRefused(utf16 || value.inShiftJis);
+    Load();
+    settings.saveFolder = value.text + u"\\";
+    ExpectSavedAsIsOrRefused(utf16 || value.inShiftJis);
+  }
+}
+
+TEST_P(SettingsRoundTripTest, ARefusalNamesEveryTextTheFileCannotHold) {
+  PutStartFile();
+  Load();
+  settings.saveFolder = u"D:\\사진\\";
+  settings.formatText = u"a\r\nb";  // a line break, which no encoding holds
+  const SaveResult result = SaveSettings(settings, desktop, kAppPath);
+  const std::vector<SettingsText> expected =
+      GetParam() ? std::vector{SettingsText::kFormatText}
+                 : std::vector{SettingsText::kSaveFolder, SettingsText::kFormatText};
+  EXPECT_EQ(result.refused, expected);
+  EXPECT_FALSE(result.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsRoundTripTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Utf16" : "ShiftJis"; });
 
 TEST_F(SettingsTest, WithoutTheImageLibraryFileTypeIsBmpUntilTheNextSave) {
   libraryPresent = false;
@@ -185,6 +304,41 @@ TEST_F(SettingsTest, AnUnreadableFileIsNeverOverwritten) {
   EXPECT_EQ(settings.timing, 100);  // defaults, as for a missing file
   EXPECT_FALSE(Save());
   EXPECT_EQ(IniBytes(), before);
+}
+
+// Any Setting.ini, however damaged, then any record: the record loads back
+// as saved, or its texts the file cannot hold are refused and the file is
+// left as it was.
+TEST_F(SettingsTest, AnyFileThenAnyRecordLoadsBackAsSavedOrIsRefused) {
+  constexpr int kRounds = 3000;
+  std::mt19937 random(20240611);
+  int failed = 0;
+  std::string firstFailure;
+  for (int round = 0; round < kRounds; ++round) {
+    const testing::RandomIni ini = testing::RandomIniFile(random);
+    desktop.PutFile(kIniPath, ini.bytes);
+    Load();
+    settings = testing::RandomSettings(random);
+    std::vector<SettingsText> unholdable;
+    if (!testing::FileCanHold(ini.utf16, settings.saveFolder)) {
+      unholdable.push_back(SettingsText::kSaveFolder);
+    }
+    if (!testing::FileCanHold(ini.utf16, settings.formatText)) {
+      unholdable.push_back(SettingsText::kFormatText);
+    }
+
+    const SaveResult result = SaveSettings(settings, desktop, kAppPath);
+    const bool asExpected =
+        result.refused == unholdable &&
+        (unholdable.empty() ? result.written && LoadSettings(desktop, kAppPath, true) == settings
+                            : !result.written && IniBytes() == ini.bytes);
+    if (!asExpected && failed++ == 0) {
+      firstFailure = ::testing::PrintToString(ini.bytes) + " then " +
+                     ::testing::PrintToString(settings.saveFolder) + ", " +
+                     ::testing::PrintToString(settings.formatText);
+    }
+  }
+  EXPECT_EQ(failed, 0) << "of " << kRounds << " rounds; the first: " << firstFailure;
 }
 
 TEST(NumberText, LeadingBlankForZeroAndPositive) {

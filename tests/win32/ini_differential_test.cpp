@@ -4,6 +4,8 @@
 // file; our writer's exact byte layout is checked by the native tests.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/codepage.h"
 #include "platform/win32/windows_api.h"
 #include "settings/ini_cases.h"
@@ -16,6 +18,8 @@ namespace {
 
 using win32::TempFolder;
 
+constexpr size_t kReadBufferBytes = 16384;
+
 std::string Ansi(std::u16string_view text) { return cp932::FromUtf16(text); }
 
 struct SystemReading {
@@ -27,14 +31,14 @@ SystemReading ReadWithSystem(const std::u16string& path, std::u16string_view sec
                              std::u16string_view key, std::u16string_view stringDefault,
                              std::int32_t intDefault) {
   const std::string file = Ansi(path);
-  // Zero-filled: where the system stops short of a double-byte character it
-  // leaves the byte before the terminator as it found it.
-  char buffer[256] = {};
+  // Larger than any value of the cases, which are read whole; zero-filled,
+  // so whatever the system leaves behind its text is no part of it.
+  std::vector<char> buffer(kReadBufferBytes, '\0');
   GetPrivateProfileStringA(Ansi(section).c_str(), Ansi(key).c_str(), Ansi(stringDefault).c_str(),
-                           buffer, 128, file.c_str());
+                           buffer.data(), static_cast<DWORD>(buffer.size() - 1), file.c_str());
   const auto number = static_cast<std::int32_t>(
       GetPrivateProfileIntA(Ansi(section).c_str(), Ansi(key).c_str(), intDefault, file.c_str()));
-  return {cp932::ToUtf16(buffer), number};
+  return {cp932::ToUtf16(buffer.data()), number};
 }
 
 class IniDifferentialTest : public ::testing::TestWithParam<testing::IniReadCase> {
@@ -85,13 +89,38 @@ TEST(IniUtf16Differential, OurWritesKeepAUtf16FileReadableByTheSystem) {
   ours.SetValue(u"Ravelle", u"FormatText", u"\"한 <hh:mm> \"");
   const std::u16string path = folder.Put(u"ours16.ini", ours.Serialize());
   const auto readWide = [&](const wchar_t* section, const wchar_t* key) {
-    wchar_t buffer[256] = {};
-    GetPrivateProfileStringW(section, key, L"DEF", buffer, 128, win32::Wide(path));
-    return win32::FromWide(buffer);
+    std::vector<wchar_t> buffer(kReadBufferBytes, L'\0');
+    GetPrivateProfileStringW(section, key, L"DEF", buffer.data(),
+                             static_cast<DWORD>(buffer.size() - 1), win32::Wide(path));
+    return win32::FromWide(buffer.data());
   };
   EXPECT_EQ(readWide(L"Main", L"Timing"), u"7");
   EXPECT_EQ(readWide(L"Capture", L"SaveFolder"), u"C:\\사진\\");
   EXPECT_EQ(readWide(L"Ravelle", L"FormatText"), u"한 <hh:mm> ");
+}
+
+// A UTF-16 file with a stray last byte: what we add after it is read by
+// the system as written, long values and all.
+TEST(IniUtf16Differential, WritesAfterAStrayLastByteStayReadableByTheSystem) {
+  TempFolder folder;
+  const std::u16string longValue = u" " + testing::Repeat(u"사진 <hh:mm> ", 30);
+  for (const std::u16string before : {u"[s]", u"[s]\r\nk=old\r\n", u""}) {
+    IniFile ours = IniFile::Parse(testing::Utf16File(before) + "\x41");
+    ours.SetValue(u"s", u"k", u"v");
+    ours.SetValue(u"Main", u"Timing", u" 7");
+    ours.SetValue(u"Ravelle", u"FormatText", ProfileText(longValue));
+    const std::u16string path = folder.Put(u"odd16.ini", ours.Serialize());
+    const auto readWide = [&](const wchar_t* section, const wchar_t* key) {
+      std::vector<wchar_t> buffer(kReadBufferBytes, L'\0');
+      GetPrivateProfileStringW(section, key, L"DEF", buffer.data(),
+                               static_cast<DWORD>(buffer.size() - 1), win32::Wide(path));
+      return win32::FromWide(buffer.data());
+    };
+    SCOPED_TRACE(::testing::PrintToString(before));
+    EXPECT_EQ(readWide(L"s", L"k"), u"v");
+    EXPECT_EQ(readWide(L"Main", L"Timing"), u"7");
+    EXPECT_EQ(readWide(L"Ravelle", L"FormatText"), longValue);
+  }
 }
 
 struct Write {
