@@ -303,6 +303,13 @@ class Driver:
     def combo_count(self, dialog: str, item_id: int) -> int:
         return int(self.call("combocount", dialog, str(item_id)))
 
+    def combo_selection(self, dialog: str, item_id: int) -> int:
+        return int(self.call("combosel", dialog, str(item_id)))
+
+    def close_box(self, hwnd: str) -> None:
+        """Does what a click on the window's close box does (SC_CLOSE)."""
+        self.call("closebox", hwnd)
+
     def metrics(self) -> dict[str, int]:
         width, height, dpi, acp = (int(v) for v in self.call("metrics").split(","))
         return {"width": width, "height": height, "dpi": dpi, "acp": acp}

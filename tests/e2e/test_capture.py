@@ -214,6 +214,87 @@ class CaptureTest(E2ETestCase):
                          ["other", "shot.png", "shot.png.bmp"])
         self.assertEqual([p for p in self.shots.iterdir() if p.name.endswith(".tmp")], [])
 
+    def test_the_save_dialog_opens_on_the_folder_and_then_on_the_old_file(self):
+        # FileType names PNG, yet the first dialog has BMP selected.
+        notepad, _ = self.start("[Capture]\nType=1\nSaveType=0\nSaveFolder={shots}\nFileType=2\n")
+        sub = self.shots / "sub"
+        sub.mkdir()
+        self.capture("c")
+        dialog = self.save_dialog()
+        name_box = self.driver.dialog_item(dialog.hwnd, FILE_NAME_BOX)
+        self.assertEqual(self.driver.describe(name_box).text, "Capture")
+        self.assertEqual(self.driver.combo_selection(dialog.hwnd, FILE_TYPE_BOX), 0)
+        # Accepted as offered: the file lands in the dialog's first folder.
+        self.driver.click(self.driver.dialog_item(dialog.hwnd, IDOK))
+        wait_for((self.shots / "Capture.bmp").exists, 10, "Capture.bmp in the save folder")
+
+        self.capture("c")
+        self.answer_save_dialog("sub\\old", 2)
+        wait_for((sub / "old.png").exists, 10, "sub\\old.png")
+        # The same name again, "No": the dialog opens on the old file, its
+        # folder (not the save folder) and the type chosen a moment ago.
+        self.capture("c")
+        self.answer_save_dialog("sub\\old", 2)
+        self.answer(self.overwrite_question(), IDNO)
+        dialog = self.save_dialog()
+        name_box = self.driver.dialog_item(dialog.hwnd, FILE_NAME_BOX)
+        self.assertEqual(self.driver.describe(name_box).text, "old.png")
+        self.assertEqual(self.driver.combo_selection(dialog.hwnd, FILE_TYPE_BOX), 2)
+        self.driver.set_title(name_box, "again")
+        self.driver.click(self.driver.dialog_item(dialog.hwnd, IDOK))
+        wait_for((sub / "again").exists, 10, "sub\\again, named as typed")
+        self.assertEqual(identify(sub / "again")[0], "PNG")
+
+    def test_escape_and_the_close_box_cancel_the_overwrite_question(self):
+        notepad, _ = self.start("[Capture]\nType=1\nSaveType=0\nSaveFolder={shots}\n")
+        shot = self.shots / "shot.bmp"
+        self.capture("c")
+        self.answer_save_dialog("shot", 0)
+        wait_for(shot.exists, 10, "shot.bmp")
+        first = shot.read_bytes()
+        for way in ("Escape", "the close box"):
+            # What a replaced file would show differs from the old one.
+            self.type_into(notepad, f"{way} で閉じる")
+            self.capture("c")
+            self.answer_save_dialog("shot", 0)
+            box = self.overwrite_question()
+            if way == "Escape":
+                wait_for(lambda: self.driver.foreground() == box.hwnd, 5, "the question in front")
+                xdotool("key", "Escape")
+            else:
+                self.driver.close_box(box.hwnd)
+            wait_for(lambda: not self.driver.exists(box.hwnd), 10, "the question closed")
+            # Cancel: no save dialog again, no file replaced or added.
+            stays(lambda: not self.driver.find(text=SAVE_TITLE) and shot.read_bytes() == first,
+                  0.5, f"nothing saved after {way}")
+        self.assertEqual(list(self.shots.iterdir()), [shot])
+
+    def test_a_clipboard_held_by_another_program_is_left_alone(self):
+        notepad, _ = self.start("[Capture]\nType=0\n")
+        # A big window, so a bitmap left behind each time would show.
+        self.driver.move(notepad.hwnd, 0, 100, 1200, 900)
+        self.wait_tag_above(notepad)
+        self.driver.set_clipboard("前のテキスト")
+        self.driver.hold_clipboard(True)
+        try:
+            self.capture("a")
+            self.open_menu()  # the tag answers: the first capture is over
+            xdotool("key", "Escape")
+            wait_for(lambda: not self.driver.find("#32768"), 5, "the popup menu to close")
+            before, _ = self.driver.memory(self.tag().hwnd)
+            for _ in range(8):
+                self.capture("a")
+            self.open_menu()
+            xdotool("key", "Escape")
+            wait_for(lambda: not self.driver.find("#32768"), 5, "the popup menu to close")
+            after, _ = self.driver.memory(self.tag().hwnd)
+        finally:
+            self.driver.hold_clipboard(False)
+        self.assertEqual(self.driver.clipboard(), "前のテキスト")
+        self.assertNotIn(CF_BITMAP, self.driver.clipboard_formats())
+        # 8 bitmaps of this window left behind would be 8 x 1200 x 900 x 4 bytes = 33 MB.
+        self.assertLess(after - before, 8 * 1024 * 1024, f"{before} -> {after}")
+
     def test_a_name_outside_shift_jis_is_written_as_typed(self):
         self.start("[Capture]\nType=1\nSaveType=0\nSaveFolder={shots}\n")
         for type_index, name in ((0, "사진 😀.bmp"), (2, "스크린샷.png")):

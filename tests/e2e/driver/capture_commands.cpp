@@ -173,7 +173,13 @@ std::optional<std::string> RunCaptureCommand(const std::string& command, std::is
   if (command == "windowdump") return WindowDump(in);
   if (command == "clipdump") return ClipboardDump(in);
   if (command == "clipboardhold") return HoldClipboard(in);
-  if (command == "comboselect" || command == "combocount") {
+  if (command == "closebox") {
+    // What a click on the caption's close box sends.
+    std::string h;
+    in >> h;
+    return PostMessageW(ParseHandle(h), WM_SYSCOMMAND, SC_CLOSE, 0) ? "ok" : "err failed";
+  }
+  if (command == "comboselect" || command == "combocount" || command == "combosel") {
     std::string h;
     int id = 0, index = 0;
     in >> h >> id >> index;
@@ -181,9 +187,10 @@ std::optional<std::string> RunCaptureCommand(const std::string& command, std::is
     const HWND combo = GetDlgItem(dialog, id);
     if (!combo) return "err no such combo box";
     DWORD_PTR result = 0;
-    if (command == "combocount") {
-      SendMessageTimeoutW(combo, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
-      return "ok " + std::to_string(result);
+    if (command == "combocount" || command == "combosel") {
+      SendMessageTimeoutW(combo, command == "combocount" ? CB_GETCOUNT : CB_GETCURSEL, 0, 0,
+                          SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
+      return "ok " + std::to_string(static_cast<LRESULT>(result));
     }
     SendMessageTimeoutW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0, SMTO_ABORTIFHUNG,
                         kSendTimeoutMs, &result);

@@ -25,6 +25,8 @@ namespace tomarigi::e2e {
 //   comboselect <dialog> <id> <index>   -> ok: selects an entry of a combo box of a dialog
 //                                          as the user would (with CBN_SELENDOK)
 //   combocount <dialog> <id>            -> ok <entries>
+//   combosel <dialog> <id>              -> ok <index of the selected entry, -1 for none>
+//   closebox <hwnd>                     -> ok: what a click on the window's close box sends
 // reading its arguments from `in`; nothing when the command is another one.
 std::optional<std::string> RunCaptureCommand(const std::string& command, std::istringstream& in);
 
