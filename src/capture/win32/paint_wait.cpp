@@ -3,6 +3,8 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/win32/handles.h"
+
 namespace tomarigi::win32 {
 namespace {
 
@@ -75,6 +77,15 @@ TreeWalk WalkTree(HWND top) {
   return walk;
 }
 
+// Under Wine, the area a closed menu uncovers reaches the target as an
+// expose event of the display server, sent asynchronously. Reading a pixel
+// of the window waits for the display server to answer this program, so by
+// then it has handled the menu's closing and sent the target its event.
+void CatchUpWithTheDisplay(HWND window) {
+  const WindowDc dc(window, true);
+  if (dc.Get()) GetPixel(dc.Get(), 0, 0);
+}
+
 bool RoundTripEach(const std::vector<HWND>& windows, const Deadline& deadline) {
   for (const HWND window : windows) {
     if (!RoundTrip(window, deadline)) return false;
@@ -88,6 +99,7 @@ bool WaitUntilDrawn(HWND window, DWORD budgetMs) {
   // A program that does not answer is not waited for at all.
   if (IsHungAppWindow(window)) return false;
   const Deadline deadline(budgetMs);
+  CatchUpWithTheDisplay(window);
   if (!RoundTrip(window, deadline)) return false;
   for (;;) {
     const TreeWalk walk = WalkTree(window);
