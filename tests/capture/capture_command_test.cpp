@@ -222,5 +222,70 @@ TEST_F(CaptureCommandTest, AFileThatCannotBeReplacedStaysAndTheUserIsTold) {
   EXPECT_NE(view.errors[0].find(desktop.failureReason), std::u16string::npos);
 }
 
+// Every way a capture ends frees its image (on Windows a bitmap and a
+// memory device context) before the command returns.
+TEST_F(CaptureCommandTest, NoImageOutlivesTheCapture) {
+  const std::u16string existing = u"C:\\Shots\\a.bmp";
+  const struct {
+    const char* name;
+    int captureType;
+    std::vector<std::optional<SaveChoice>> dialogs;
+    std::vector<OverwriteAnswer> answers;
+    bool clipboardBusy, writeFails, replaceFails;
+  } cases[] = {
+      {"to the clipboard", 0, {}, {}, false, false, false},
+      {"the clipboard held by another program", 0, {}, {}, true, false, false},
+      {"written", 1, {SaveChoice{u"C:\\Shots\\new", ImageFormat::kBmp}}, {}, false, false, false},
+      {"the save dialog cancelled", 1, {std::nullopt}, {}, false, false, false},
+      {"the overwrite question cancelled",
+       1,
+       {SaveChoice{existing, ImageFormat::kBmp}},
+       {OverwriteAnswer::kCancel},
+       false,
+       false,
+       false},
+      {"declined, then the dialog cancelled",
+       1,
+       {SaveChoice{existing, ImageFormat::kBmp}, std::nullopt},
+       {OverwriteAnswer::kNo},
+       false,
+       false,
+       false},
+      {"the write failed",
+       1,
+       {SaveChoice{u"C:\\Shots\\new", ImageFormat::kBmp}},
+       {},
+       false,
+       true,
+       false},
+      {"the old file could not be replaced",
+       1,
+       {SaveChoice{existing, ImageFormat::kBmp}},
+       {OverwriteAnswer::kYes},
+       false,
+       false,
+       true},
+  };
+  for (const auto& t : cases) {
+    fake::FakeDesktop files;
+    fake::FakeCaptureView v(files);
+    AppState state;
+    state.settings.captureType = t.captureType;
+    state.settings.saveFolder = kFolder;
+    CaptureCommand capture(state, files, v);
+    const WindowHandle window = files.AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
+    files.PutFile(existing, "old");
+    if (t.replaceFails) files.FailWritesOf(existing);
+    v.saveAnswers.assign(t.dialogs.begin(), t.dialogs.end());
+    v.overwriteAnswers.assign(t.answers.begin(), t.answers.end());
+    v.clipboardBusy = t.clipboardBusy;
+    v.writeFails = t.writeFails;
+    capture.Capture(window, CaptureArea::kWholeWindow);
+    EXPECT_EQ(v.grabs.size(), 1u) << t.name;
+    EXPECT_EQ(v.liveImages, 0) << t.name;
+    EXPECT_TRUE(v.saveAnswers.empty() && v.overwriteAnswers.empty()) << t.name;
+  }
+}
+
 }  // namespace
 }  // namespace tomarigi

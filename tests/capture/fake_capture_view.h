@@ -14,14 +14,24 @@
 
 namespace tomarigi::fake {
 
+// Counts itself in `live` while it exists, as a bitmap and a device context
+// would count among the process's GDI objects.
 class FakeImage : public CapturedImage {
  public:
-  FakeImage(WindowHandle window, std::int32_t width, std::int32_t height)
-      : window(window), width(width), height(height) {}
+  FakeImage(WindowHandle window, std::int32_t width, std::int32_t height, int& live)
+      : window(window), width(width), height(height), live_(live) {
+    ++live_;
+  }
+  ~FakeImage() override { --live_; }
+  FakeImage(const FakeImage&) = delete;
+  FakeImage& operator=(const FakeImage&) = delete;
   std::int32_t Width() const override { return width; }
   std::int32_t Height() const override { return height; }
   WindowHandle window;
   std::int32_t width, height;
+
+ private:
+  int& live_;
 };
 
 class FakeCaptureView : public CaptureView {
@@ -36,7 +46,7 @@ class FakeCaptureView : public CaptureView {
     const std::int32_t width = whole ? w->rect.Width() : w->rect.Width() - 8;
     const std::int32_t height = whole ? w->rect.Height() : w->rect.Height() - 24;
     if (width <= 0 || height <= 0 || (!whole && minimised)) return nullptr;
-    return std::make_unique<FakeImage>(window, width, height);
+    return std::make_unique<FakeImage>(window, width, height, liveImages);
   }
   bool PutOnClipboard(CapturedImage& image, WindowHandle owner) override {
     if (clipboardBusy) return false;
@@ -91,6 +101,7 @@ class FakeCaptureView : public CaptureView {
   bool minimised = false;
   bool clipboardBusy = false;
   bool writeFails = false;
+  int liveImages = 0;  // images grabbed and not yet freed
   std::vector<Grabbed> grabs;
   std::optional<Clipboard> clipboard;
   std::vector<Written> writes;

@@ -296,11 +296,35 @@ class Driver:
                            *[str(v) for p in points for v in p]).split(",")
         return int(fields[0]), int(fields[1]), fields[2:]
 
+    def window_dump(self, hwnd: str, whole: bool, path: Path) -> tuple[int, int, bytes]:
+        """The driver's own copy of a window (or its client area): width,
+        height and its pixels as 32-bit BGRX rows, top row first."""
+        width, height = (int(v) for v in self.call(
+            "windowdump", hwnd, "1" if whole else "0", tohex(windows_path(path))).split(","))
+        return width, height, path.read_bytes()
+
+    def clipboard_dump(self, path: Path) -> tuple[int, int, bytes]:
+        """The clipboard's bitmap as `window_dump` gives a window."""
+        width, height = (int(v) for v in self.call(
+            "clipdump", tohex(windows_path(path))).split(","))
+        return width, height, path.read_bytes()
+
+    def hold_clipboard(self, hold: bool) -> None:
+        """Opens the clipboard and keeps it open (as a busy program would), or closes it."""
+        self.call("clipboardhold", "1" if hold else "0")
+
     def combo_select(self, dialog: str, item_id: int, index: int) -> None:
         self.call("comboselect", dialog, str(item_id), str(index))
 
     def combo_count(self, dialog: str, item_id: int) -> int:
         return int(self.call("combocount", dialog, str(item_id)))
+
+    def combo_selection(self, dialog: str, item_id: int) -> int:
+        return int(self.call("combosel", dialog, str(item_id)))
+
+    def close_box(self, hwnd: str) -> None:
+        """Does what a click on the window's close box does (SC_CLOSE)."""
+        self.call("closebox", hwnd)
 
     def metrics(self) -> dict[str, int]:
         width, height, dpi, acp = (int(v) for v in self.call("metrics").split(","))

@@ -8,6 +8,7 @@
 #include "capture/image_writer/bgrx_image.h"
 #include "capture/image_writer/bmp_encoder.h"
 #include "capture/image_writer/image_writer_api.h"
+#include "capture/win32/paint_wait.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
 // After <windows.h>, which they need.
@@ -119,10 +120,9 @@ std::unique_ptr<CapturedImage> Win32CaptureView::Grab(WindowHandle window, bool 
   if (width <= 0 || height <= 0) return nullptr;
 
   // The window's program first finishes what it has to draw: its caption
-  // active again after the popup menu, the area the hidden tag uncovered.
-  // A program that does not answer is not waited for.
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 200, &ignored);
+  // active again after the popup menu, the area the menu and the hidden tag
+  // uncovered. A program that does not answer is not waited for.
+  WaitUntilDrawn(hwnd);
   const WindowDc source(hwnd, wholeWindow);
   if (!source.Get()) return nullptr;
   HDC memory = CreateCompatibleDC(source.Get());

@@ -1,6 +1,7 @@
 #include "capture_commands.h"
 
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 #include "platform/win32/windows_api.h"
@@ -86,13 +87,99 @@ std::string WindowPixels(std::istringstream& in) {
   return answer;
 }
 
+// Writes the pixels of `source` (width x height from its origin) to `path`
+// as 32-bit BGRX rows, top row first, with nothing before or after them.
+std::string DumpPixels(HDC source, int fromX, int fromY, int width, int height,
+                       const std::wstring& path) {
+  if (width <= 0 || height <= 0) return "err empty";
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP rows = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(source);
+  std::string answer = "err out of memory";
+  if (rows && bits && memory) {
+    const HGDIOBJ previous = SelectObject(memory, rows);
+    BitBlt(memory, 0, 0, width, height, source, fromX, fromY, SRCCOPY);
+    GdiFlush();
+    std::ofstream file(path.c_str(), std::ios::binary);
+    file.write(static_cast<const char*>(bits), static_cast<std::streamsize>(width) * height * 4);
+    answer =
+        file ? "ok " + std::to_string(width) + "," + std::to_string(height) : "err cannot write";
+    SelectObject(memory, previous);
+  }
+  if (memory) DeleteDC(memory);
+  if (rows) DeleteObject(rows);
+  return answer;
+}
+
+std::string WindowDump(std::istringstream& in) {
+  std::string h, path;
+  int whole = 1;
+  in >> h >> whole >> path;
+  const HWND hwnd = ParseHandle(h);
+  RECT rect{};
+  if (whole) {
+    GetWindowRect(hwnd, &rect);
+    OffsetRect(&rect, -rect.left, -rect.top);
+  } else {
+    GetClientRect(hwnd, &rect);
+  }
+  HDC source = whole ? GetWindowDC(hwnd) : GetDC(hwnd);
+  if (!source) return "err no device context";
+  const std::string answer = DumpPixels(source, 0, 0, rect.right, rect.bottom, Unhex(path));
+  ReleaseDC(hwnd, source);
+  return answer;
+}
+
+std::string ClipboardDump(std::istringstream& in) {
+  std::string path;
+  in >> path;
+  if (!OpenClipboard(nullptr)) return "err clipboard busy";
+  std::string answer = "err no bitmap";
+  if (const auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof info, &info);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    answer = DumpPixels(memory, 0, 0, info.bmWidth, info.bmHeight, Unhex(path));
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+  CloseClipboard();
+  return answer;
+}
+
+// Holds the clipboard open, as a program busy with it would, or lets it go.
+std::string HoldClipboard(std::istringstream& in) {
+  int hold = 0;
+  in >> hold;
+  if (!hold) return CloseClipboard() ? "ok" : "err not held";
+  return OpenClipboard(nullptr) ? "ok" : "err clipboard busy";
+}
+
 }  // namespace
 
 std::optional<std::string> RunCaptureCommand(const std::string& command, std::istringstream& in) {
   if (command == "clipformats") return ClipboardFormats();
   if (command == "clipimage") return ClipboardImage(in);
   if (command == "windowpixels") return WindowPixels(in);
-  if (command == "comboselect" || command == "combocount") {
+  if (command == "windowdump") return WindowDump(in);
+  if (command == "clipdump") return ClipboardDump(in);
+  if (command == "clipboardhold") return HoldClipboard(in);
+  if (command == "closebox") {
+    // What a click on the caption's close box sends.
+    std::string h;
+    in >> h;
+    return PostMessageW(ParseHandle(h), WM_SYSCOMMAND, SC_CLOSE, 0) ? "ok" : "err failed";
+  }
+  if (command == "comboselect" || command == "combocount" || command == "combosel") {
     std::string h;
     int id = 0, index = 0;
     in >> h >> id >> index;
@@ -100,16 +187,16 @@ std::optional<std::string> RunCaptureCommand(const std::string& command, std::is
     const HWND combo = GetDlgItem(dialog, id);
     if (!combo) return "err no such combo box";
     DWORD_PTR result = 0;
-    if (command == "combocount") {
-      SendMessageTimeoutW(combo, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
-      return "ok " + std::to_string(result);
+    if (command == "combocount" || command == "combosel") {
+      SendMessageTimeoutW(combo, command == "combocount" ? CB_GETCOUNT : CB_GETCURSEL, 0, 0,
+                          SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
+      return "ok " + std::to_string(static_cast<LRESULT>(result));
     }
     SendMessageTimeoutW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0, SMTO_ABORTIFHUNG,
                         kSendTimeoutMs, &result);
     // The dialog takes a type only with the notification a user's choice sends.
     SendMessageTimeoutW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK),
-                        reinterpret_cast<LPARAM>(combo), SMTO_ABORTIFHUNG, kSendTimeoutMs,
-                        &result);
+                        reinterpret_cast<LPARAM>(combo), SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
     return "ok";
   }
   return std::nullopt;
