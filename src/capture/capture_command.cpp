@@ -90,8 +90,7 @@ std::u16string TemporaryName(int attempt) {
 }  // namespace
 
 WriteOutcome CaptureCommand::WriteTemporary(const CapturedImage& image, ImageFormat format,
-                                            const std::u16string& path,
-                                            std::u16string& temporary) {
+                                            const std::u16string& path, std::u16string& temporary) {
   // In the same folder, so the final replace is a rename on one volume.
   const std::u16string folder = SplitPath(path).folder;
   for (int attempt = 0; attempt < kTemporaryNames; ++attempt) {
@@ -99,7 +98,8 @@ WriteOutcome CaptureCommand::WriteTemporary(const CapturedImage& image, ImageFor
     if (platform_.FileExists(temporary)) continue;
     // The writer creates only a new file: a name taken since the look-up is
     // refused, and the next one is tried.
-    WriteOutcome outcome = view_.WriteImage(image, format, ImageOptionsFor(app_.settings), temporary);
+    WriteOutcome outcome =
+        view_.WriteImage(image, format, ImageOptionsFor(app_.settings), temporary);
     if (!outcome.pathTaken) return outcome;
   }
   return {false, std::u16string(res::kNoTemporaryName)};

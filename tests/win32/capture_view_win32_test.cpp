@@ -33,8 +33,8 @@ std::u16string LibraryFolder(std::u16string_view relative) {
 class SmallWindow {
  public:
   SmallWindow()
-      : hwnd_(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 64,
-                              48, nullptr, nullptr, nullptr, nullptr)) {}
+      : hwnd_(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48,
+                              nullptr, nullptr, nullptr, nullptr)) {}
   ~SmallWindow() { DestroyWindow(hwnd_); }
   SmallWindow(const SmallWindow&) = delete;
   SmallWindow& operator=(const SmallWindow&) = delete;
@@ -46,12 +46,13 @@ class SmallWindow {
 
 std::string FileBytes(const std::u16string& path) {
   std::string bytes;
-  HANDLE file = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+  HANDLE file =
+      CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return "<missing>";
   char buffer[4096];
   DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
   CloseHandle(file);
   return bytes;
 }
@@ -62,8 +63,8 @@ struct LibraryCase {
   std::u16string folder;      // the capture's folder, in a fresh temporary one
   ImageFormat format;
   bool written;
-  std::string_view fileStart;    // the format's signature, when written
-  std::u16string_view reason;    // a part of the reason, when not
+  std::string_view fileStart;  // the format's signature, when written
+  std::u16string_view reason;  // a part of the reason, when not
 };
 
 TEST(Win32CaptureView, WritesThroughTheWideOrTheNarrowExports) {
@@ -80,8 +81,8 @@ TEST(Win32CaptureView, WritesThroughTheWideOrTheNarrowExports) {
        ImageFormat::kJpeg, true, "\xFF\xD8", u""},
       {"narrow only, other name, PNG", kNarrowOnlyLibraryFolder, u"한국", ImageFormat::kPng, false,
        "", u"DCSavetoPNGW がなく、このフォルダーの名前は Shift-JIS で表せません"},
-      {"narrow only, other name, JPEG", kNarrowOnlyLibraryFolder, u"äö", ImageFormat::kJpeg,
-       false, "", u"DCSavetoJPEGW がなく、このフォルダーの名前は Shift-JIS で表せません"},
+      {"narrow only, other name, JPEG", kNarrowOnlyLibraryFolder, u"äö", ImageFormat::kJpeg, false,
+       "", u"DCSavetoJPEGW がなく、このフォルダーの名前は Shift-JIS で表せません"},
   };
   const SmallWindow window;
   for (const LibraryCase& c : cases) {

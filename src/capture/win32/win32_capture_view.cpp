@@ -126,7 +126,8 @@ LibraryWriter FindWriter(HMODULE library, ImageFormat format) {
                              ? LibraryWriter{api::kSaveJpegW, api::kSaveJpegA}
                              : LibraryWriter{api::kSavePngW, api::kSavePngA};
   writer.wide = reinterpret_cast<void*>(GetProcAddress(library, writer.wideName));
-  if (!writer.wide) writer.narrow = reinterpret_cast<void*>(GetProcAddress(library, writer.narrowName));
+  if (!writer.wide)
+    writer.narrow = reinterpret_cast<void*>(GetProcAddress(library, writer.narrowName));
   return writer;
 }
 
@@ -264,18 +265,19 @@ WriteOutcome Win32CaptureView::WriteWithLibrary(const CapturedImage& captured, I
   SetLastError(0);
   std::int32_t result = 0;
   if (format == ImageFormat::kJpeg) {
-    result = writer.wide ? reinterpret_cast<api::SaveJpegW>(writer.wide)(
-                               dc, image.Width(), image.Height(), Wide(name), options.jpegQuality,
-                               progressive)
-                         : reinterpret_cast<api::SaveJpegA>(writer.narrow)(
-                               dc, image.Width(), image.Height(), ansiName->c_str(),
-                               options.jpegQuality, progressive);
+    result =
+        writer.wide
+            ? reinterpret_cast<api::SaveJpegW>(writer.wide)(
+                  dc, image.Width(), image.Height(), Wide(name), options.jpegQuality, progressive)
+            : reinterpret_cast<api::SaveJpegA>(writer.narrow)(dc, image.Width(), image.Height(),
+                                                              ansiName->c_str(),
+                                                              options.jpegQuality, progressive);
   } else {
-    result = writer.wide ? reinterpret_cast<api::SavePngW>(writer.wide)(
-                               dc, image.Width(), image.Height(), Wide(name), options.pngMode)
-                         : reinterpret_cast<api::SavePngA>(writer.narrow)(
-                               dc, image.Width(), image.Height(), ansiName->c_str(),
-                               options.pngMode);
+    result = writer.wide
+                 ? reinterpret_cast<api::SavePngW>(writer.wide)(dc, image.Width(), image.Height(),
+                                                                Wide(name), options.pngMode)
+                 : reinterpret_cast<api::SavePngA>(writer.narrow)(
+                       dc, image.Width(), image.Height(), ansiName->c_str(), options.pngMode);
   }
   if (result) return {true, {}};
   const DWORD error = GetLastError();

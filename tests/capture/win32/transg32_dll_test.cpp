@@ -449,8 +449,9 @@ TEST_F(TransG32, ALargeQuantizedPngHoldsNoMemoryAfterwards) {
   const std::wstring path = folder_.File(L"large.png");
   auto save = [&] {
     DeleteFileW(path.c_str());
-    ASSERT_EQ(png_w_(source.dc(), image.width(), image.height(), path.c_str(), api::kPngQuantized), 1)
-        << "error " << GetLastError();
+    const int32_t saved =
+        png_w_(source.dc(), image.width(), image.height(), path.c_str(), api::kPngQuantized);
+    ASSERT_EQ(saved, 1) << "error " << GetLastError();
   };
   save();  // the first call may set up what later ones reuse
   const std::optional<size_t> before = testing::HeapInUse();
