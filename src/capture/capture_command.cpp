@@ -75,30 +75,68 @@ bool CaptureCommand::ConfirmOverwrite(std::u16string& path, ImageFormat& format)
   }
 }
 
-std::u16string CaptureCommand::TemporaryPathFor(const std::u16string& path) {
+namespace {
+
+// Temporary names are tried in this order; then the capture gives up.
+constexpr int kTemporaryNames = 100;
+
+// "~tg0.tmp" to "~tg99.tmp": in 8.3 form whatever the final name, so a
+// long name that fits the file system's limits never makes one that does not.
+std::u16string TemporaryName(int attempt) {
+  const std::string number = std::to_string(attempt);
+  return u"~tg" + std::u16string(number.begin(), number.end()) + u".tmp";
+}
+
+}  // namespace
+
+WriteOutcome CaptureCommand::WriteTemporary(const CapturedImage& image, ImageFormat format,
+                                            const std::u16string& path, std::u16string& temporary) {
   // In the same folder, so the final replace is a rename on one volume.
-  for (int attempt = 0;; ++attempt) {
-    const std::string number = std::to_string(attempt);
-    std::u16string temporary =
-        path + u".tomarigi-" + std::u16string(number.begin(), number.end()) + u".tmp";
-    if (!platform_.FileExists(temporary) || attempt >= 99) return temporary;
+  const std::u16string folder = SplitPath(path).folder;
+  for (int attempt = 0; attempt < kTemporaryNames; ++attempt) {
+    temporary = folder + TemporaryName(attempt);
+    if (platform_.FileExists(temporary)) continue;
+    // The writer creates only a new file: a name taken since the look-up is
+    // refused, and the next one is tried.
+    WriteOutcome outcome =
+        view_.WriteImage(image, format, ImageOptionsFor(app_.settings), temporary);
+    if (!outcome.pathTaken) return outcome;
   }
+  return {false, std::u16string(res::kNoTemporaryName)};
 }
 
 void CaptureCommand::Write(const CapturedImage& image, ImageFormat format,
                            const std::u16string& path) {
-  const std::u16string temporary = TemporaryPathFor(path);
-  const WriteOutcome outcome =
-      view_.WriteImage(image, format, ImageOptionsFor(app_.settings), temporary);
+  std::u16string temporary;
+  const WriteOutcome outcome = WriteTemporary(image, format, path, temporary);
+  // A failed writer leaves nothing of its own; a file it did not create is
+  // not the capture's to delete.
   if (!outcome.written) {
-    platform_.DeleteFile(temporary);
     TellFailure(path, outcome.reason);
     return;
   }
-  if (!platform_.MoveFileReplacing(temporary, path)) {
-    const std::u16string reason = platform_.LastErrorText();
-    platform_.DeleteFile(temporary);
-    TellFailure(path, reason);
+  MoveIntoPlace(temporary, path);
+}
+
+void CaptureCommand::MoveIntoPlace(const std::u16string& temporary, const std::u16string& path) {
+  switch (platform_.MoveFileReplacing(temporary, path)) {
+    case MoveResult::kMoved: return;
+    case MoveResult::kNothingMoved: {
+      const std::u16string reason = platform_.LastErrorText();
+      platform_.DeleteFile(temporary);
+      TellFailure(path, reason);
+      return;
+    }
+    case MoveResult::kOldFileGone: {
+      // The new image is the only copy left: it stays, and the user learns
+      // its name.
+      std::u16string reason = platform_.LastErrorText();
+      reason += u"\r\n";
+      reason += res::kImageKeptUnder;
+      reason += u"\r\n\"" + temporary + u"\"";
+      TellFailure(path, reason);
+      return;
+    }
   }
 }
 

@@ -1,9 +1,11 @@
 // A capture of the target: its pixels copied, then delivered to the
 // clipboard or to a file named after the date and time or chosen in the
 // save dialog, with the extension rule and the overwrite question. A file
-// is written under a temporary name in its folder and then replaces any
-// old one in one step, so a failed write leaves the old file and no partial
-// one; the user is told about a failed write.
+// is written under a short temporary name in its folder and then replaces
+// any old one, so a failed write leaves the old file and no partial one; a
+// file the capture did not create is never replaced or removed; the user is
+// told about a failed write, and where the image is when the file system
+// removed the old file but did not let the new one take its name.
 #pragma once
 
 #include <optional>
@@ -33,7 +35,11 @@ class CaptureCommand {
   void DeliverToFile(const CapturedImage& image);
   std::optional<SaveChoice> ChooseFile();
   void Write(const CapturedImage& image, ImageFormat format, const std::u16string& path);
-  std::u16string TemporaryPathFor(const std::u16string& path);
+  // Writes under the first free temporary name in `path`'s folder; the
+  // outcome and, when written, the name used.
+  WriteOutcome WriteTemporary(const CapturedImage& image, ImageFormat format,
+                              const std::u16string& path, std::u16string& temporary);
+  void MoveIntoPlace(const std::u16string& temporary, const std::u16string& path);
   SaveDialogRequest SaveRequest(std::u16string folder, std::u16string name,
                                 ImageFormat format) const;
   void TellFailure(const std::u16string& path, std::u16string_view reason);

@@ -41,6 +41,9 @@ enum class OverwriteAnswer { kYes, kNo, kCancel };
 struct WriteOutcome {
   bool written = false;
   std::u16string reason;  // why not, in the user's language
+  // Not written because a file was already at the path (another program
+  // took the name): that file was left alone.
+  bool pathTaken = false;
 };
 
 class CaptureView {
@@ -53,7 +56,9 @@ class CaptureView {
   // Puts the image on the clipboard as its only content, opened in `owner`'s
   // name; false when the clipboard could not be opened.
   virtual bool PutOnClipboard(CapturedImage& image, WindowHandle owner) = 0;
-  // Writes a complete file at `path` (a new name: no file is there).
+  // Writes a complete file at `path` as a new file: a file already there
+  // is never replaced or removed (pathTaken). A failed write leaves nothing
+  // of its own behind.
   virtual WriteOutcome WriteImage(const CapturedImage& image, ImageFormat format,
                                   const ImageOptions& options, std::u16string_view path) = 0;
   // The save dialog: the chosen path and type, or nothing when cancelled.

@@ -28,5 +28,12 @@ inline constexpr std::u16string_view kOverwriteLastLine = u"上書きします�
 // quotation marks, then the reason.
 inline constexpr std::u16string_view kCaptureNotSaved = u"キャプチャ画像を保存できませんでした。";
 inline constexpr std::u16string_view kCaptureErrorTitle = u"Tomarigi - 画面キャプチャ";
+// The reason when every temporary name the capture may use is taken.
+inline constexpr std::u16string_view kNoTemporaryName =
+    u"一時ファイルの名前がすべて使われていて、画像を書き込めませんでした。";
+// After the reason, when the old file was removed but the new image could
+// not take its name: followed by the image's path between double quotation marks.
+inline constexpr std::u16string_view kImageKeptUnder =
+    u"元のファイルは削除されました。新しい画像は次の名前で残っています。";
 
 }  // namespace tomarigi::res

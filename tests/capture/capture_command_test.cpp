@@ -75,7 +75,7 @@ TEST_F(CaptureCommandTest, DateAndTimeNamesNeedNoDialog) {
   EXPECT_EQ(view.writes[0].options.jpegQuality, 85);
   EXPECT_TRUE(view.writes[0].options.jpegProgressive);
   // Written under another name in the same folder, then moved into place.
-  EXPECT_EQ(view.writes[0].path.rfind(u"C:\\Shots\\2003_07_14_09_05_03.jpg", 0), 0u);
+  EXPECT_EQ(SplitPath(view.writes[0].path).folder, kFolder);
   EXPECT_NE(view.writes[0].path, u"C:\\Shots\\2003_07_14_09_05_03.jpg");
   EXPECT_FALSE(desktop.FileBytes(view.writes[0].path));
 }
@@ -285,6 +285,68 @@ TEST_F(CaptureCommandTest, NoImageOutlivesTheCapture) {
     EXPECT_EQ(v.liveImages, 0) << t.name;
     EXPECT_TRUE(v.saveAnswers.empty() && v.overwriteAnswers.empty()) << t.name;
   }
+}
+
+TEST_F(CaptureCommandTest, AReplaceThatLosesTheOldFileKeepsTheNewOneAndNamesIt) {
+  app.settings.saveType = 1;
+  const std::u16string path = u"C:\\Shots\\2003_07_14_09_05_03.bmp";
+  desktop.PutFile(path, "old");
+  desktop.LoseOldFileWhenReplacing(path);
+  view.overwriteAnswers.push_back(OverwriteAnswer::kYes);
+  command.Capture(target, CaptureArea::kWholeWindow);
+  ASSERT_EQ(view.writes.size(), 1u);
+  const std::u16string kept = view.writes[0].path;
+  // The old file is gone: the new image is all there is, and it stays.
+  EXPECT_EQ(Bytes(kept), "BMP 400x300");
+  ASSERT_EQ(view.errors.size(), 1u);
+  EXPECT_NE(view.errors[0].find(path), std::u16string::npos) << "names the file asked for";
+  EXPECT_NE(view.errors[0].find(u"\"" + kept + u"\""), std::u16string::npos)
+      << "names where the image is";
+}
+
+TEST_F(CaptureCommandTest, TheTemporaryNameIsShortInTheSameFolder) {
+  app.settings.saveType = 0;
+  // The longest name a file system takes: a temporary name made longer
+  // than it could not be created.
+  const std::u16string name(255 - 4, u'a');
+  view.saveAnswers.push_back(Choice(kFolder + name, ImageFormat::kPng));
+  command.Capture(target, CaptureArea::kWholeWindow);
+  EXPECT_TRUE(view.errors.empty()) << (view.errors.empty() ? "" : "error");
+  EXPECT_EQ(Bytes(kFolder + name + u".png"), "PNG 400x300");
+  ASSERT_EQ(view.writes.size(), 1u);
+  const SplitName temporary = SplitPath(view.writes[0].path);
+  EXPECT_EQ(temporary.folder, kFolder);
+  EXPECT_LE(temporary.name.size(), 12u);  // 8.3 at most
+}
+
+TEST_F(CaptureCommandTest, TakenTemporaryNamesAreLeftAloneAndTheNextOneTried) {
+  app.settings.saveType = 1;
+  const std::u16string path = u"C:\\Shots\\2003_07_14_09_05_03.bmp";
+  // Names taken by another program between the look-up and the write: the
+  // writer refuses them, and their files stay as they were.
+  view.namesTakenByOthers = 3;
+  command.Capture(target, CaptureArea::kWholeWindow);
+  ASSERT_EQ(view.writes.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Bytes(view.writes[i].path), "foreign") << i;
+  EXPECT_EQ(Bytes(path), "BMP 400x300");
+  EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(CaptureCommandTest, WhenEveryTemporaryNameIsTakenNothingIsWrittenOrDeleted) {
+  app.settings.saveType = 1;
+  const std::u16string path = u"C:\\Shots\\2003_07_14_09_05_03.bmp";
+  desktop.PutFile(path, "old");
+  view.overwriteAnswers.push_back(OverwriteAnswer::kYes);
+  view.namesTakenByOthers = 1000;
+  command.Capture(target, CaptureArea::kWholeWindow);
+  ASSERT_FALSE(view.writes.empty());
+  EXPECT_LE(view.writes.size(), 100u) << "a bounded number of attempts";
+  for (const auto& write : view.writes) {
+    EXPECT_EQ(Bytes(write.path), "foreign") << "a file the capture did not create";
+  }
+  EXPECT_EQ(Bytes(path), "old");
+  ASSERT_EQ(view.errors.size(), 1u);
+  EXPECT_NE(view.errors[0].find(u"一時ファイルの名前"), std::u16string::npos);
 }
 
 }  // namespace

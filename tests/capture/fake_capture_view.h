@@ -56,6 +56,15 @@ class FakeCaptureView : public CaptureView {
   WriteOutcome WriteImage(const CapturedImage& image, ImageFormat format,
                           const ImageOptions& options, std::u16string_view path) override {
     writes.push_back({std::u16string(path), format, options});
+    const std::u16string name(path);
+    // Another program creates a file of that name just before this write.
+    if (namesTakenByOthers > 0 && !desktop_.FileExists(name)) {
+      --namesTakenByOthers;
+      desktop_.PutFile(name, "foreign");
+    }
+    // Created only as a new file, as CREATE_NEW does.
+    if (desktop_.FileExists(name)) return {false, u"ファイルが存在します。", true};
+    if (SplitPath(name).name.size() > kLongestName) return {false, u"ファイル名が長すぎます。"};
     if (writeFails) return {false, u"ディスクに空き領域がありません。"};
     static const char* kinds[] = {"BMP", "JPEG", "PNG"};
     desktop_.PutFile(std::u16string(path), std::string(kinds[static_cast<int>(format)]) + " " +
@@ -102,6 +111,10 @@ class FakeCaptureView : public CaptureView {
   bool clipboardBusy = false;
   bool writeFails = false;
   int liveImages = 0;  // images grabbed and not yet freed
+  // How many of the next names written to another program takes first.
+  int namesTakenByOthers = 0;
+  // The longest file name the file system takes.
+  static constexpr std::size_t kLongestName = 255;
   std::vector<Grabbed> grabs;
   std::optional<Clipboard> clipboard;
   std::vector<Written> writes;

@@ -84,5 +84,25 @@ TEST_F(ImageFile, AFailureHalfWayRemovesThePartialFile) {
   EXPECT_TRUE(fs::is_empty(folder_));
 }
 
+TEST_F(ImageFile, AFailureLeavesAFileItDidNotCreate) {
+  // The file was there before: a failed write is no reason to remove it.
+  const fs::path path = folder_ / "existing.png";
+  { std::ofstream(path, std::ios::binary) << "old"; }
+  const Encode failing = [](ByteSink&) { return EncodeStatus::kEncoderFailed; };
+  EXPECT_EQ(WriteImageFile(path, failing), EncodeStatus::kEncoderFailed);
+  EXPECT_TRUE(fs::exists(path));
+}
+
+TEST_F(ImageFile, AnExistingFileIsReplacedOnSuccess) {
+  const fs::path path = folder_ / "existing.bmp";
+  { std::ofstream(path, std::ios::binary) << "old contents, longer than the new ones"; }
+  const Encode three = [](ByteSink& sink) {
+    const uint8_t bytes[3] = {1, 2, 3};
+    return sink.Write(bytes, sizeof bytes) ? EncodeStatus::kOk : EncodeStatus::kWriteFailed;
+  };
+  EXPECT_EQ(WriteImageFile(path, three), EncodeStatus::kOk);
+  EXPECT_EQ(Read(path), (std::vector<uint8_t>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace tomarigi::image_writer

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "failing_sink.h"
+#include "heap_in_use.h"
 #include "image_decoders.h"
 #include "test_images.h"
 
@@ -260,6 +261,33 @@ TEST(Png, AFailingSinkIsReported) {
       }
     }
   }
+}
+
+// libimagequant 2.17 converts images of over 4 M pixels row by row and
+// loses a row buffer (16 bytes per pixel of width per thread) every time it
+// starts; the program's library stays loaded, so each large capture would
+// add to it.
+TEST(PngQuantized, ALargeImageHoldsNoMemoryAfterwards) {
+  // Over 256 colours (so it is quantised) in flat blocks (so it is quick).
+  TestImage image(1024, 4200);
+  image.Fill([](int32_t x, int32_t y) {
+    const int c = (x / 16 + y / 16 * 7) % 300;
+    return testing::Rgb{static_cast<uint8_t>(c), static_cast<uint8_t>(c * 3),
+                        static_cast<uint8_t>(c >> 1)};
+  });
+  auto quantize = [&] {
+    MemorySink sink;
+    EXPECT_EQ(EncodePng(image.View(), PngMode::kQuantized, sink), EncodeStatus::kOk);
+  };
+  quantize();  // the first call may set up what later ones reuse
+  const std::optional<size_t> before = testing::HeapInUse();
+  if (!before) GTEST_SKIP() << "the heap cannot be measured here";
+  quantize();
+  quantize();
+  const std::optional<size_t> after = testing::HeapInUse();
+  ASSERT_TRUE(after);
+  const long long kept = static_cast<long long>(*after) - static_cast<long long>(*before);
+  EXPECT_LT(kept, 4 * image.width()) << kept << " bytes kept by two calls";
 }
 
 }  // namespace

@@ -81,6 +81,20 @@ class ExeResources : public ::testing::Test {
   ResourceModule exe_{ExePath()};
 };
 
+TEST_F(ExeResources, TheManifestDeclaresLongPathAwareness) {
+  // Paths beyond MAX_PATH then work where the system allows them.
+  HRSRC found = FindResourceW(exe_.Get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
+  ASSERT_NE(found, nullptr);
+  HGLOBAL loaded = LoadResource(exe_.Get(), found);
+  const auto* data = static_cast<const char*>(loaded ? LockResource(loaded) : nullptr);
+  ASSERT_NE(data, nullptr);
+  const std::string manifest(data, SizeofResource(exe_.Get(), found));
+  EXPECT_NE(manifest.find("<longPathAware "
+                          "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
+                          "</longPathAware>"),
+            std::string::npos);
+}
+
 TEST_F(ExeResources, StringTableIsTheCatalogueExactly) {
   ASSERT_NE(exe_.Get(), nullptr) << "cannot load " << TOMARIGI_EXE_PATH;
   // Every slot of every block the catalogue touches: its strings where it

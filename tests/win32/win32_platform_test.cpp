@@ -93,6 +93,53 @@ TEST(Win32Platform, AFailedReplaceLeavesTheOldFile) {
   EXPECT_FALSE(platform.ReplaceFileContents(folder.path() + u"\\gone\\Setting.ini", "new"));
 }
 
+// Stand-ins for ReplaceFileW failing with ERROR_UNABLE_TO_MOVE_REPLACEMENT
+// without a backup name: the old file has been removed, the replacement is
+// still under its own name.
+bool RemoveOldThenFail(const wchar_t* replaced, const wchar_t*) {
+  DeleteFileW(replaced);
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+  return false;
+}
+// The same, and the name stays blocked (here by a folder) so the
+// replacement cannot be moved into place either.
+bool RemoveOldBlockNameThenFail(const wchar_t* replaced, const wchar_t*) {
+  DeleteFileW(replaced);
+  CreateDirectoryW(replaced, nullptr);
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+  return false;
+}
+
+TEST(Win32Platform, AReplaceThatRemovedTheOldFileStillMovesTheNewOneIntoPlace) {
+  Win32Platform platform;
+  platform.SetReplaceFile(RemoveOldThenFail);
+  TempFolder folder;
+  const std::u16string path = folder.Put(u"shot.png", "old");
+  const std::u16string temporary = folder.Put(u"~tg0.tmp", "new");
+  EXPECT_EQ(platform.MoveFileReplacing(temporary, path), MoveResult::kMoved);
+  EXPECT_EQ(platform.ReadWholeFile(path).bytes, "new");
+  EXPECT_EQ(folder.FileNames(), std::vector<std::u16string>{u"shot.png"});
+
+  // The settings file takes the same way.
+  ASSERT_TRUE(platform.ReplaceFileContents(path, "newer"));
+  EXPECT_EQ(platform.ReadWholeFile(path).bytes, "newer");
+  EXPECT_EQ(folder.FileNames(), std::vector<std::u16string>{u"shot.png"});
+}
+
+TEST(Win32Platform, ANewFileThatCannotTakeTheNameOfARemovedOneIsKept) {
+  Win32Platform platform;
+  platform.SetReplaceFile(RemoveOldBlockNameThenFail);
+  TempFolder folder;
+  const std::u16string path = folder.Put(u"shot.png", "old");
+  const std::u16string temporary = folder.Put(u"~tg0.tmp", "new");
+  EXPECT_EQ(platform.MoveFileReplacing(temporary, path), MoveResult::kOldFileGone);
+  EXPECT_EQ(platform.ReadWholeFile(temporary).bytes, "new");
+
+  const std::u16string settings = folder.Put(u"Setting.ini", "old");
+  EXPECT_FALSE(platform.ReplaceFileContents(settings, "new"));
+  EXPECT_EQ(platform.ReadWholeFile(settings + u".new~").bytes, "new") << "the only copy stays";
+}
+
 TEST(Win32Platform, DisplayMetricsComeInTwips) {
   Win32Platform platform;
   const DisplayMetrics display = platform.Display();

@@ -1,5 +1,8 @@
-// Writing an encoded image to a file: created (or truncated), filled, closed;
-// removed again when anything fails, so no partial file stays behind.
+// Writing an encoded image to a file: created (or an existing one
+// truncated), filled, closed. A file this call created is removed again when
+// anything fails, so no partial file of its own stays behind; a file that was
+// already there is never removed (callers that must keep an old file intact
+// write to a new name and move it into place).
 #pragma once
 
 #include <filesystem>

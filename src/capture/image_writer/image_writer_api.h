@@ -9,7 +9,9 @@
 //                        const wchar_t* path, uint8_t mode)
 //   DCSavetoJPEG / DCSavetoPNG: the same with an ANSI path (the process's ANSI
 //   code page, 932 on Japanese systems), converted and passed on; the wide
-//   ones also take names outside that code page.
+//   ones also take names outside that code page. The program calls the wide
+//   exports and, with a library that has only the narrow ones, those, for
+//   paths with an exact form in the ANSI code page.
 //
 // Pixels: the width x height area at the top-left corner of the bitmap
 // selected into dc (a memory DC with a bitmap in the screen's format). The
@@ -32,7 +34,9 @@
 // failure no file is left at the path.
 //
 // The file is created with CREATE_ALWAYS: an existing file of that name is
-// replaced. Callers write to a fresh temporary name and move it into place.
+// replaced. The program first creates the (temporary) name as an empty file
+// of its own, so the library never replaces another program's file, and
+// moves the result into place.
 #pragma once
 
 #include <cstdint>

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <unordered_map>
+#include <utility>
 
 #include <libimagequant.h>
 
@@ -229,6 +233,65 @@ class ColourTable {
 
 // --- Quantisation -------------------------------------------------------------------------
 
+// libimagequant 2.17 converts the rows of an image of over 4 M pixels one
+// at a time into a row buffer (16 bytes per pixel of width per thread) that
+// it allocates anew each time it starts such a pass, losing the last one:
+// measured, 65 bytes per pixel of width on every quantisation of such an
+// image. The library stays loaded in the program, so each large capture
+// would add to it. Its blocks come from this allocator instead, which notes
+// the blocks each quantisation took on its own thread; whatever is still
+// held once that quantisation's library objects are destroyed is freed then.
+class LiqAllocations {
+ public:
+  LiqAllocations() : previous_(std::exchange(current_, this)) {}
+  ~LiqAllocations() {
+    current_ = previous_;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = owners_.begin(); it != owners_.end();) {
+      if (it->second != this) {
+        ++it;
+        continue;
+      }
+      std::free(it->first);
+      it = owners_.erase(it);
+    }
+  }
+  LiqAllocations(const LiqAllocations&) = delete;
+  LiqAllocations& operator=(const LiqAllocations&) = delete;
+
+  // The library's malloc and free. Blocks allocated on other threads (its
+  // worker threads, if any) are not noted; frees may come from any thread.
+  static void* Allocate(size_t size) {
+    void* block = std::malloc(size);
+    if (block == nullptr || current_ == nullptr) return block;
+    try {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      owners_.emplace(block, current_);
+    } catch (...) {  // nothing may be thrown into the library
+      std::free(block);
+      return nullptr;
+    }
+    return block;
+  }
+  static void Free(void* block) {
+    if (block == nullptr) return;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      owners_.erase(block);
+    }
+    std::free(block);
+  }
+
+ private:
+  // The library's SSE code needs 16-byte aligned rows, which malloc gives.
+  static_assert(alignof(std::max_align_t) >= 16);
+
+  LiqAllocations* previous_;
+  static inline thread_local LiqAllocations* current_ = nullptr;
+  static inline std::mutex mutex_;
+  static inline std::unordered_map<void*, LiqAllocations*> owners_;
+};
+
 struct LiqDeleter {
   void operator()(liq_attr* attr) const { liq_attr_destroy(attr); }
   void operator()(liq_image* image) const { liq_image_destroy(image); }
@@ -255,7 +318,10 @@ EncodeStatus Quantize(const BgrxImage& image, IndexedImage* out) {
       to[3] = 255;
     }
   }
-  std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
+  // Declared before the library's objects: destroyed after them.
+  const LiqAllocations allocations;
+  std::unique_ptr<liq_attr, LiqDeleter> attr(
+      liq_attr_create_with_allocator(LiqAllocations::Allocate, LiqAllocations::Free));
   if (!attr) return EncodeStatus::kOutOfMemory;
   liq_set_max_colors(attr.get(), 256);
   std::unique_ptr<liq_image, LiqDeleter> liq_image(

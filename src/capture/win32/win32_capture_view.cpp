@@ -1,7 +1,9 @@
 #include "capture/win32/win32_capture_view.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "capture/image_writer/image_writer_api.h"
 #include "capture/win32/paint_wait.h"
 #include "platform/win32/error_text.h"
+#include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
 // After <windows.h>, which they need.
 #include <commdlg.h>
@@ -54,23 +57,20 @@ class GdiImage : public CapturedImage {
   std::int32_t width_, height_;
 };
 
-// Writes the bytes to a new file; on failure the file is removed again and
-// the system's reason is returned.
+// Why a new file could not be created; a file already there is pathTaken.
+WriteOutcome NotCreated(DWORD error) {
+  const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+  return {false, ErrorText(error), taken};
+}
+
+// Writes the bytes to a new file; a file already at the path is left alone.
+// On failure the new file is removed again and the system's reason returned.
 WriteOutcome WriteNewFile(std::u16string_view path, const std::vector<std::uint8_t>& bytes) {
   const std::u16string name(path);
   FileHandle file(CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return {false, ErrorText(GetLastError())};
-  size_t written = 0;
-  DWORD error = 0;
-  while (!error && written < bytes.size()) {
-    DWORD chunk = 0;
-    const DWORD toWrite = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1u << 24));
-    if (!WriteFile(file.Get(), bytes.data() + written, toWrite, &chunk, nullptr) || chunk == 0) {
-      error = GetLastError();
-    }
-    written += chunk;
-  }
+  if (!file.Valid()) return NotCreated(GetLastError());
+  DWORD error = WriteAll(file.Get(), bytes.data(), bytes.size());
   if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
   if (!file.Close() && !error) error = GetLastError();
   if (error) {
@@ -82,6 +82,54 @@ WriteOutcome WriteNewFile(std::u16string_view path, const std::vector<std::uint8
 
 std::u16string LibraryReason(std::u16string_view what) {
   return std::u16string(image_writer_api::kDllName) + u" " + std::u16string(what);
+}
+
+std::u16string FromAscii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+
+// The path in the ANSI code page (932, Shift-JIS, on the systems the
+// program is made for), as the library's narrow exports read it; nothing
+// when a character has no exact form there (a best-fit look-alike would
+// name another file).
+std::optional<std::string> AnsiPath(const std::u16string& path) {
+  BOOL lossy = FALSE;
+  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide(path), -1, nullptr, 0,
+                                         nullptr, &lossy);
+  if (length <= 0 || lossy) return std::nullopt;
+  std::string ansi(static_cast<size_t>(length), '\0');
+  if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide(path), -1, ansi.data(), length,
+                          nullptr, &lossy) <= 0 ||
+      lossy) {
+    return std::nullopt;
+  }
+  ansi.resize(static_cast<size_t>(length - 1));
+  // Read back, it must name the same file.
+  const int wideLength =
+      MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.c_str(), -1, nullptr, 0);
+  if (wideLength <= 0) return std::nullopt;
+  std::vector<wchar_t> back(static_cast<size_t>(wideLength));
+  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.c_str(), -1, back.data(), wideLength);
+  if (FromWide(back.data()) != path) return std::nullopt;
+  return ansi;
+}
+
+// The library's writer of one format: its wide export, or, in a library
+// made only to the narrow contract, the narrow one.
+struct LibraryWriter {
+  const char* wideName;
+  const char* narrowName;
+  void* wide = nullptr;
+  void* narrow = nullptr;
+};
+
+LibraryWriter FindWriter(HMODULE library, ImageFormat format) {
+  namespace api = image_writer_api;
+  LibraryWriter writer = format == ImageFormat::kJpeg
+                             ? LibraryWriter{api::kSaveJpegW, api::kSaveJpegA}
+                             : LibraryWriter{api::kSavePngW, api::kSavePngA};
+  writer.wide = reinterpret_cast<void*>(GetProcAddress(library, writer.wideName));
+  if (!writer.wide)
+    writer.narrow = reinterpret_cast<void*>(GetProcAddress(library, writer.narrowName));
+  return writer;
 }
 
 }  // namespace
@@ -180,32 +228,61 @@ WriteOutcome Win32CaptureView::WriteImage(const CapturedImage& captured, ImageFo
 WriteOutcome Win32CaptureView::WriteWithLibrary(const CapturedImage& captured, ImageFormat format,
                                                 const ImageOptions& options,
                                                 std::u16string_view path) {
+  namespace api = image_writer_api;
   const auto& image = static_cast<const GdiImage&>(captured);
   if (!library_) {
-    const std::u16string file = appFolder_ + std::u16string(image_writer_api::kDllName);
+    const std::u16string file = appFolder_ + std::u16string(api::kDllName);
     library_ = LoadLibraryExW(Wide(file), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!library_) {
       return {false, LibraryReason(u"を読み込めませんでした。" + ErrorText(GetLastError()))};
     }
   }
+  const LibraryWriter writer = FindWriter(library_, format);
+  if (!writer.wide && !writer.narrow) {
+    return {false, LibraryReason(u"に " + FromAscii(writer.wideName) + u" も " +
+                                 FromAscii(writer.narrowName) + u" もありません。")};
+  }
   const std::u16string name(path);
+  std::optional<std::string> ansiName;
+  if (!writer.wide) {
+    ansiName = AnsiPath(name);
+    if (!ansiName) {
+      return {false, LibraryReason(u"に " + FromAscii(writer.wideName) +
+                                   u" がなく、このフォルダーの名前は Shift-JIS で表せません。"
+                                   u"Shift-JIS で表せる名前のフォルダーに保存してください。")};
+    }
+  }
+  // The library replaces whatever is at the path: the name is first taken
+  // as a new, empty file of our own, so another program's file there is
+  // never overwritten.
+  {
+    FileHandle reserved(CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!reserved.Valid()) return NotCreated(GetLastError());
+  }
+  const auto dc = static_cast<api::DeviceContext>(image.Dc());
+  const std::int32_t progressive = options.jpegProgressive ? api::kProgressive : api::kBaseline;
   SetLastError(0);
   std::int32_t result = 0;
   if (format == ImageFormat::kJpeg) {
-    const auto save = reinterpret_cast<image_writer_api::SaveJpegW>(
-        reinterpret_cast<void*>(GetProcAddress(library_, image_writer_api::kSaveJpegW)));
-    if (!save) return {false, LibraryReason(u"に DCSavetoJPEGW がありません。")};
-    result = save(
-        image.Dc(), image.Width(), image.Height(), Wide(name), options.jpegQuality,
-        options.jpegProgressive ? image_writer_api::kProgressive : image_writer_api::kBaseline);
+    result =
+        writer.wide
+            ? reinterpret_cast<api::SaveJpegW>(writer.wide)(
+                  dc, image.Width(), image.Height(), Wide(name), options.jpegQuality, progressive)
+            : reinterpret_cast<api::SaveJpegA>(writer.narrow)(dc, image.Width(), image.Height(),
+                                                              ansiName->c_str(),
+                                                              options.jpegQuality, progressive);
   } else {
-    const auto save = reinterpret_cast<image_writer_api::SavePngW>(
-        reinterpret_cast<void*>(GetProcAddress(library_, image_writer_api::kSavePngW)));
-    if (!save) return {false, LibraryReason(u"に DCSavetoPNGW がありません。")};
-    result = save(image.Dc(), image.Width(), image.Height(), Wide(name), options.pngMode);
+    result = writer.wide
+                 ? reinterpret_cast<api::SavePngW>(writer.wide)(dc, image.Width(), image.Height(),
+                                                                Wide(name), options.pngMode)
+                 : reinterpret_cast<api::SavePngA>(writer.narrow)(
+                       dc, image.Width(), image.Height(), ansiName->c_str(), options.pngMode);
   }
   if (result) return {true, {}};
   const DWORD error = GetLastError();
+  // The file is ours (reserved above): nothing of it may stay.
+  DeleteFileW(Wide(name));
   return {false, ErrorText(error ? error : ERROR_WRITE_FAULT)};
 }
 

@@ -119,16 +119,22 @@ bool FakeDesktop::DeleteFile(std::u16string_view path) {
   return true;
 }
 
-bool FakeDesktop::MoveFileReplacing(std::u16string_view from, std::u16string_view to) {
+MoveResult FakeDesktop::MoveFileReplacing(std::u16string_view from, std::u16string_view to) {
   ++callCount;
   const auto source = files_.find(std::u16string(from));
-  if (source == files_.end() || Fails(failingWrites_, to)) return false;
+  if (source == files_.end() || Fails(failingWrites_, to)) return MoveResult::kNothingMoved;
   const auto target = files_.find(std::u16string(to));
-  if (target != files_.end() && (target->second.attributes & kDirectory)) return false;
+  if (target != files_.end() && (target->second.attributes & kDirectory)) {
+    return MoveResult::kNothingMoved;
+  }
+  if (target != files_.end() && Fails(losingReplaces_, to)) {
+    files_.erase(target);
+    return MoveResult::kOldFileGone;
+  }
   File moved = std::move(source->second);
   files_.erase(source);
   files_[std::u16string(to)] = std::move(moved);
-  return true;
+  return MoveResult::kMoved;
 }
 
 std::u16string FakeDesktop::LastErrorText() { return failureReason; }

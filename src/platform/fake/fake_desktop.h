@@ -100,6 +100,10 @@ class FakeDesktop : public Platform {
   // Makes reading or replacing `path` fail as a locked file or a full disk would.
   void FailReadsOf(const std::u16string& path) { failingReads_.push_back(path); }
   void FailWritesOf(const std::u16string& path) { failingWrites_.push_back(path); }
+  // Makes replacing the file at `path` remove it and then fail to rename the
+  // new file, which stays under its own name, as ReplaceFile can
+  // (ERROR_UNABLE_TO_MOVE_REPLACEMENT) when even the retried rename fails.
+  void LoseOldFileWhenReplacing(const std::u16string& path) { losingReplaces_.push_back(path); }
   // What LastErrorText says after a failed file operation.
   std::u16string failureReason = u"アクセスが拒否されました。";
 
@@ -128,7 +132,7 @@ class FakeDesktop : public Platform {
   bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
   bool FileExists(std::u16string_view path) override;
   bool DeleteFile(std::u16string_view path) override;
-  bool MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
+  MoveResult MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
   std::u16string LastErrorText() override;
   WindowHandle GetForegroundWindow() override;
   bool IsWindow(WindowHandle window) override;
@@ -178,6 +182,7 @@ class FakeDesktop : public Platform {
   std::map<std::u16string, File> files_;
   std::vector<std::u16string> failingReads_;
   std::vector<std::u16string> failingWrites_;
+  std::vector<std::u16string> losingReplaces_;
 };
 
 }  // namespace tomarigi::fake

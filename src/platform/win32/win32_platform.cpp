@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/error_text.h"
+#include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/screen_scale.h"
 #include "platform/win32/windows_api.h"
@@ -76,27 +77,21 @@ bool Win32Platform::ReplaceFileContents(std::u16string_view path, std::string_vi
       lastError_ = GetLastError();
       return false;
     }
-    bool ok = true;
-    size_t written = 0;
-    while (ok && written < bytes.size()) {
-      DWORD chunk = 0;
-      const DWORD toWrite = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1u << 20));
-      ok = WriteFile(file.Get(), bytes.data() + written, toWrite, &chunk, nullptr) && chunk > 0;
-      written += chunk;
-    }
-    ok = ok && FlushFileBuffers(file.Get());
-    if (!ok) lastError_ = GetLastError();
-    if (!file.Close() && ok) {
-      lastError_ = GetLastError();
-      ok = false;
-    }
-    if (!ok) {
+    DWORD error = WriteAll(file.Get(), bytes.data(), bytes.size());
+    if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
+    if (!file.Close() && !error) error = GetLastError();
+    if (error) {
+      lastError_ = error;
       DeleteFileW(Wide(temporary));
       return false;
     }
   }
-  if (MoveFileReplacing(temporary, target)) return true;
-  DeleteFileW(Wide(temporary));
+  switch (MoveFileReplacing(temporary, target)) {
+    case MoveResult::kMoved: return true;
+    case MoveResult::kNothingMoved: DeleteFileW(Wide(temporary)); return false;
+    // The old file is gone: the new contents beside it are all that is left.
+    case MoveResult::kOldFileGone: return false;
+  }
   return false;
 }
 
@@ -111,18 +106,36 @@ bool Win32Platform::DeleteFile(std::u16string_view path) {
   return false;
 }
 
-bool Win32Platform::MoveFileReplacing(std::u16string_view from, std::u16string_view to) {
+bool Win32Platform::ReplaceWithSystem(const wchar_t* replaced, const wchar_t* replacement) {
+  return ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                      nullptr) != 0;
+}
+
+MoveResult Win32Platform::MoveFileReplacing(std::u16string_view from, std::u16string_view to) {
   const std::u16string source(from);
   const std::u16string target(to);
   // ReplaceFile keeps the old file's attributes and security; a missing file
   // is simply moved into place.
   const bool exists = GetFileAttributesW(Wide(target)) != INVALID_FILE_ATTRIBUTES;
-  const bool replaced = exists
-                            ? ReplaceFileW(Wide(target), Wide(source), nullptr,
-                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                            : MoveFileExW(Wide(source), Wide(target), MOVEFILE_WRITE_THROUGH) != 0;
-  if (!replaced) lastError_ = GetLastError();
-  return replaced;
+  if (!exists) {
+    if (MoveFileExW(Wide(source), Wide(target), MOVEFILE_WRITE_THROUGH)) return MoveResult::kMoved;
+    lastError_ = GetLastError();
+    return MoveResult::kNothingMoved;
+  }
+  if (replaceFile_(Wide(target), Wide(source))) return MoveResult::kMoved;
+  lastError_ = GetLastError();
+  // Without a backup name, ERROR_UNABLE_TO_MOVE_REPLACEMENT means the old
+  // file is already gone and the new one still under its own name (with
+  // ..._2 the old one lives on under a name of the system's choosing). The
+  // new file must not be lost with the old one: it takes the name now.
+  const bool oldRemoved = lastError_ == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+                          lastError_ == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+  if (!oldRemoved || GetFileAttributesW(Wide(source)) == INVALID_FILE_ATTRIBUTES) {
+    return MoveResult::kNothingMoved;
+  }
+  if (MoveFileExW(Wide(source), Wide(target), MOVEFILE_WRITE_THROUGH)) return MoveResult::kMoved;
+  lastError_ = GetLastError();
+  return MoveResult::kOldFileGone;
 }
 
 std::u16string Win32Platform::LastErrorText() { return ErrorText(lastError_); }

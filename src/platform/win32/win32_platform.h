@@ -14,7 +14,7 @@ class Win32Platform : public Platform {
   bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
   bool FileExists(std::u16string_view path) override;
   bool DeleteFile(std::u16string_view path) override;
-  bool MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
+  MoveResult MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
   std::u16string LastErrorText() override;
   WindowHandle GetForegroundWindow() override;
   bool IsWindow(WindowHandle window) override;
@@ -41,7 +41,14 @@ class Win32Platform : public Platform {
   std::uint64_t MonotonicMilliseconds() override;
   DisplayMetrics Display() override;
 
+  // ReplaceFileW's two file arguments (replaced, replacement), so tests can
+  // stand in for what a file system does.
+  using ReplaceFileFunction = bool (*)(const wchar_t* replaced, const wchar_t* replacement);
+  void SetReplaceFile(ReplaceFileFunction replace) { replaceFile_ = replace; }
+
  private:
+  static bool ReplaceWithSystem(const wchar_t* replaced, const wchar_t* replacement);
+  ReplaceFileFunction replaceFile_ = ReplaceWithSystem;
   // The error of the last file operation that failed.
   unsigned long lastError_ = 0;
   Win32TitleWriter titleWriter_;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "capture/image_writer/image_writer_api.h"
+#include "heap_in_use.h"
 #include "image_decoders.h"
 #include "test_images.h"
 #include "transg32_location.h"
@@ -431,6 +433,35 @@ TEST_F(TransG32, AFileInUseIsReportedAndKept) {
   EXPECT_EQ(png_w_(source.dc(), image_.width(), image_.height(), path.c_str(), 0), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   CloseHandle(held);
+}
+
+// The library stays loaded in the program: a large quantised PNG must give
+// back all it took (libimagequant 2.17 alone keeps a row buffer per call).
+TEST_F(TransG32, ALargeQuantizedPngHoldsNoMemoryAfterwards) {
+  // Over 4 M pixels and 256 colours, in flat blocks (so it is quick).
+  TestImage image(1024, 4200);
+  image.Fill([](int32_t x, int32_t y) {
+    const int c = (x / 16 + y / 16 * 7) % 300;
+    return testing::Rgb{static_cast<uint8_t>(c), static_cast<uint8_t>(c * 3),
+                        static_cast<uint8_t>(c >> 1)};
+  });
+  KnownDc source(image, KnownDc::Kind::kDibSection);
+  const std::wstring path = folder_.File(L"large.png");
+  auto save = [&] {
+    DeleteFileW(path.c_str());
+    const int32_t saved =
+        png_w_(source.dc(), image.width(), image.height(), path.c_str(), api::kPngQuantized);
+    ASSERT_EQ(saved, 1) << "error " << GetLastError();
+  };
+  save();  // the first call may set up what later ones reuse
+  const std::optional<size_t> before = testing::HeapInUse();
+  if (!before) GTEST_SKIP() << "the heap cannot be measured here";
+  save();
+  save();
+  const std::optional<size_t> after = testing::HeapInUse();
+  ASSERT_TRUE(after);
+  const long long kept = static_cast<long long>(*after) - static_cast<long long>(*before);
+  EXPECT_LT(kept, 4 * image.width()) << kept << " bytes kept by two calls";
 }
 
 }  // namespace
