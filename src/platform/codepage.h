@@ -18,8 +18,4 @@ constexpr bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-// The longest prefix of `bytes` of at most `maxBytes` bytes that does not
-// split a double-byte character.
-std::string_view CutWithoutSplitting(std::string_view bytes, std::size_t maxBytes);
-
 }  // namespace tomarigi::cp932

@@ -57,16 +57,5 @@ TEST(Cp932, EveryUnmappableUnitBecomesOneQuestionMarkAndKeepsWhatFollows) {
   }
 }
 
-TEST(Cp932, CutNeverSplitsADoubleByteCharacter) {
-  const std::string text =
-      "ab\x82\xA0"
-      "c";  // "abあc"
-  EXPECT_EQ(CutWithoutSplitting(text, 5), text);
-  EXPECT_EQ(CutWithoutSplitting(text, 4), "ab\x82\xA0");
-  EXPECT_EQ(CutWithoutSplitting(text, 3), "ab");
-  EXPECT_EQ(CutWithoutSplitting(text, 0), "");
-  EXPECT_EQ(CutWithoutSplitting("\x95\x5C\x95\x5C", 3), "\x95\x5C");  // 表表
-}
-
 }  // namespace
 }  // namespace tomarigi::cp932
