@@ -23,6 +23,7 @@
 #include "dialog_commands.h"
 #include "false_text_window.h"
 #include "process_commands.h"
+#include "window_thread.h"
 #include "wire_format.h"
 
 namespace {
@@ -32,6 +33,8 @@ constexpr UINT kSendTimeoutMs = 2000;
 using tomarigi::e2e::HandleText;
 using tomarigi::e2e::Hex;
 using tomarigi::e2e::ParseHandle;
+using tomarigi::e2e::RegisterWindowClass;
+using tomarigi::e2e::StartWindowThread;
 using tomarigi::e2e::Unhex;
 
 std::wstring ClassOf(HWND hwnd) {
@@ -99,33 +102,17 @@ void AddStatics(HWND parent, int count, const wchar_t* prefix) {
 // foreground, then pumps no messages for `milliseconds`, then recovers.
 // It holds `children` static controls, which stop answering with it.
 HWND StartHungWindow(int x, int y, int width, int height, DWORD milliseconds, int children) {
-  static const bool registered = [] {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = HungWindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = L"TomarigiE2EHung";
-    return RegisterClassW(&windowClass) != 0;
-  }();
-  (void)registered;
-  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HWND window = nullptr;
-  std::thread([=, &window] {
-    HWND hwnd = CreateWindowExW(0, L"TomarigiE2EHung", L"\u5FDC\u7B54\u306A\u3057",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
-    AddStatics(hwnd, children, L"\u5FDC\u7B54\u306A\u3057 ");
-    SetForegroundWindow(hwnd);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    window = hwnd;
-    SetEvent(ready);
-    Sleep(milliseconds);
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
-  }).detach();
-  WaitForSingleObject(ready, 10000);
-  CloseHandle(ready);
-  return window;
+  if (!RegisterWindowClass(L"TomarigiE2EHung", HungWindowProc, COLOR_WINDOW)) return nullptr;
+  return StartWindowThread(
+      [=] {
+        const HWND hwnd = CreateWindowExW(0, L"TomarigiE2EHung", L"\u5FDC\u7B54\u306A\u3057",
+                                          WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height,
+                                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        AddStatics(hwnd, children, L"\u5FDC\u7B54\u306A\u3057 ");
+        SetForegroundWindow(hwnd);
+        return hwnd;
+      },
+      milliseconds);
 }
 
 LRESULT CALLBACK StallWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -143,32 +130,15 @@ LRESULT CALLBACK StallWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 // handler sleeps 300 ms, so a message sent to it waits up to 300 ms.
 // Its thread takes the foreground and runs until the window is closed.
 HWND StartStallWindow(int x, int y, int width, int height) {
-  static const bool registered = [] {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = StallWindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = L"TomarigiE2EStall";
-    return RegisterClassW(&windowClass) != 0;
-  }();
-  (void)registered;
-  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HWND window = nullptr;
-  std::thread([=, &window] {
-    HWND hwnd = CreateWindowExW(0, L"TomarigiE2EStall", L"Stall target",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!RegisterWindowClass(L"TomarigiE2EStall", StallWindowProc, COLOR_WINDOW)) return nullptr;
+  return StartWindowThread([=] {
+    const HWND hwnd =
+        CreateWindowExW(0, L"TomarigiE2EStall", L"Stall target", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                        x, y, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(hwnd);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     SetTimer(hwnd, 1, 100, nullptr);
-    window = hwnd;
-    SetEvent(ready);
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
-  }).detach();
-  WaitForSingleObject(ready, 10000);
-  CloseHandle(ready);
-  return window;
+    return hwnd;
+  });
 }
 
 // A window's title as the system keeps it, read without a message: a
@@ -190,18 +160,9 @@ void Type(HWND edit, const std::wstring& text) {
 // inside a container; or, with `statics` > 0, that many labels only.
 // Its own thread answers its messages until the window is closed.
 HWND StartTextWindow(int x, int y, int width, int height, int statics) {
-  static const bool registered = [] {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = HungWindowProc;  // ends its thread when destroyed
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"TomarigiE2ETexts";
-    return RegisterClassW(&windowClass) != 0;
-  }();
-  (void)registered;
-  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HWND window = nullptr;
-  std::thread([=, &window] {
+  // Its window procedure ends the thread when the window is destroyed.
+  if (!RegisterWindowClass(L"TomarigiE2ETexts", HungWindowProc, COLOR_BTNFACE)) return nullptr;
+  return StartWindowThread([=] {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     HWND hwnd = CreateWindowExW(0, L"TomarigiE2ETexts", L"\u53D6\u5F97\u306E\u5BFE\u8C61",
                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
@@ -226,17 +187,8 @@ HWND StartTextWindow(int x, int y, int width, int height, int statics) {
       const HWND box = add(L"Static", L"", 0, 190, nullptr);
       add(L"Button", L"\u5B6B\u306E\u30DC\u30BF\u30F3", BS_PUSHBUTTON, 0, box);  // 孫のボタン
     }
-    window = hwnd;
-    SetEvent(ready);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }).detach();
-  WaitForSingleObject(ready, 10000);
-  CloseHandle(ready);
-  return window;
+    return hwnd;
+  });
 }
 
 // The lines of another program's list box, each as hexadecimal UTF-16.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <thread>
 
 #include "platform/win32/windows_api.h"
+#include "window_thread.h"
 #include "wire_format.h"
 
 namespace tomarigi::e2e {
@@ -51,25 +51,15 @@ LRESULT CALLBACK TopLevelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 HWND StartFalseTextWindow(int x, int y, int width, int height) {
-  static const bool registered = [] {
-    WNDCLASSW windowClass{};
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpfnWndProc = TopLevelProc;
-    windowClass.lpszClassName = L"TomarigiE2EFalseTexts";
-    const bool topLevel = RegisterClassW(&windowClass) != 0;
-    windowClass.lpfnWndProc = FalseControlProc;
-    windowClass.lpszClassName = L"TomarigiE2EFalseControl";
-    return topLevel && RegisterClassW(&windowClass) != 0;
-  }();
-  if (!registered) return nullptr;
-  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HWND window = nullptr;
-  std::thread([=, &window] {
+  if (!RegisterWindowClass(L"TomarigiE2EFalseTexts", TopLevelProc, COLOR_BTNFACE) ||
+      !RegisterWindowClass(L"TomarigiE2EFalseControl", FalseControlProc, COLOR_WINDOW)) {
+    return nullptr;
+  }
+  return StartWindowThread([=] {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    HWND hwnd = CreateWindowExW(0, L"TomarigiE2EFalseTexts", L"\u507D\u308A\u306E\u7B54\u3048",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
-                                nullptr, instance, nullptr);
+    const HWND hwnd = CreateWindowExW(
+        0, L"TomarigiE2EFalseTexts", L"\u507D\u308A\u306E\u7B54\u3048",
+        WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr, nullptr, instance, nullptr);
     int top = 8;
     for (const FalseAnswers& answers : kControls) {
       const HWND control =
@@ -78,14 +68,8 @@ HWND StartFalseTextWindow(int x, int y, int width, int height) {
       SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&answers));
       top += 26;
     }
-    window = hwnd;
-    SetEvent(ready);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
-  }).detach();
-  WaitForSingleObject(ready, 10000);
-  CloseHandle(ready);
-  return window;
+    return hwnd;
+  });
 }
 
 }  // namespace
