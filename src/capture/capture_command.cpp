@@ -123,7 +123,7 @@ void CaptureCommand::MoveIntoPlace(const std::u16string& temporary, const std::u
     case MoveResult::kMoved: return;
     case MoveResult::kNothingMoved: {
       const std::u16string reason = platform_.LastErrorText();
-      platform_.DeleteFile(temporary);
+      platform_.RemoveFile(temporary);
       TellFailure(path, reason);
       return;
     }

@@ -110,7 +110,7 @@ bool IsSettled(const ClockedWindow& record) {
 // Gives the window its own title back; true once it is known to carry no
 // clock of ours and none can still arrive.
 bool GiveBack(ClockedWindow& record, Platform& platform) {
-  if (IsSettled(record) || !platform.IsWindow(record.window)) return true;
+  if (IsSettled(record) || !platform.WindowExists(record.window)) return true;
   const std::u16string current = GetWindowTitle(platform, record.window);
   const std::u16string* base = RecognisedBase(record, current);
   // A title the application set itself is sent back unchanged when a
@@ -133,7 +133,7 @@ std::u16string FitToTextBuffer(std::u16string text) {
 }
 
 std::u16string GetWindowTitle(Platform& platform, WindowHandle window) {
-  return FitToTextBuffer(platform.GetWindowText(window, kTitleBufferChars));
+  return FitToTextBuffer(platform.WindowText(window, kTitleBufferChars));
 }
 
 void SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle window,

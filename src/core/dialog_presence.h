@@ -18,7 +18,7 @@ class DialogPresence {
 
   void Enter(WindowHandle window) {
     window_ = window;
-    platform_.SetWindowPos(window, swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
+    platform_.PlaceWindow(window, swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
     index_ = ownWindows_.RegisterOwnWindow(window);
     entered_ = true;
   }
@@ -26,7 +26,7 @@ class DialogPresence {
   void Leave() {
     if (!entered_) return;
     entered_ = false;
-    platform_.SetWindowPos(window_, swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
+    platform_.PlaceWindow(window_, swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
     ownWindows_.UnregisterOwnWindow(index_);
   }
 

@@ -76,7 +76,7 @@ Harvest HarvestTexts(Platform& platform, WindowHandle target, bool withMenus,
                      std::uint32_t budgetMs) {
   Harvester harvester(platform, budgetMs);
   harvester.AddTitle(target);
-  if (!platform.IsWindow(target)) return harvester.Take();
+  if (!platform.WindowExists(target)) return harvester.Take();
   if (withMenus) {
     harvester.AddMenu(platform.MenuBar(target), 0);
     harvester.AddMenu(platform.SystemMenu(target), 0);

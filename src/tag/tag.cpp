@@ -52,7 +52,7 @@ Tag::Tag(AppState& app, Platform& platform, TagView& view, CaptureView& captureV
     : app_(app), platform_(platform), view_(view), capture_(app, platform, captureView) {}
 
 void Tag::OnLoad() {
-  platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
+  platform_.PlaceWindow(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
   const SizeTwips client = view_.ClientSize();
   view_.SetLabelBounds(0, 0, client.width, client.height);
   view_.SetTimerInterval(TimerIntervalFor(app_.settings.timing));
@@ -64,7 +64,7 @@ void Tag::OnClose() {
   if (closed_) return;
   closed_ = true;
   GiveTargetItsTopMostStateBack();
-  platform_.SetWindowPos(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, kZOrderOnly);
+  platform_.PlaceWindow(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, kZOrderOnly);
   RestoreTitles(app_.titleClock, platform_, kTitleRestoreWaitMs);
 }
 
@@ -73,13 +73,13 @@ void Tag::OnClose() {
 void Tag::OnTick() {
   if (busy || closed_) return;
   if (!menu.fixedTarget) {
-    const WindowHandle foreground = platform_.GetForegroundWindow();
+    const WindowHandle foreground = platform_.ForegroundWindow();
     if (!app_.ownWindows.IsOwnWindow(foreground)) app_.targetWindow = foreground;
   }
   if (app_.ownWindows.IsOwnWindow(app_.targetWindow)) return;
   if (app_.targetWindow != attachedTarget) Attach();
 
-  if (platform_.IsWindow(app_.targetWindow)) {
+  if (platform_.WindowExists(app_.targetWindow)) {
     MoveWindow(app_.targetWindow);
     if (menu.titleClock) {
       KeepClock();
@@ -92,19 +92,19 @@ void Tag::OnTick() {
 }
 
 bool Tag::IsTopMost(WindowHandle window) {
-  return (platform_.GetWindowLong(window, kGwlExStyle) & kWsExTopMost) != 0;
+  return (platform_.ExtendedStyle(window) & kWsExTopMost) != 0;
 }
 
 void Tag::GiveTargetItsTopMostStateBack() {
   if (attachedTarget == 0) return;
-  platform_.SetWindowPos(attachedTarget, TopMostBand(targetTopMost), 0, 0, 0, 0, kZOrderOnly);
+  platform_.PlaceWindow(attachedTarget, TopMostBand(targetTopMost), 0, 0, 0, 0, kZOrderOnly);
 }
 
 void Tag::Attach() {
   GiveTargetItsTopMostStateBack();  // to the window left behind
   targetTopMost = IsTopMost(app_.targetWindow);
   menu.targetTopMost = targetTopMost;
-  platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
+  platform_.PlaceWindow(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
   view_.SetTooltipText(AttachedTooltip(GetWindowTitle(platform_, app_.targetWindow)));
   menu.windowCommandsEnabled = true;
   attachedTarget = app_.targetWindow;
@@ -116,7 +116,7 @@ void Tag::Detach() {
   view_.SetTooltipText(res::kTooltipNoTarget);
   menu.fixedTarget = false;
   menu.windowCommandsEnabled = false;
-  platform_.SetWindowPos(view_.Handle(), swp::kTop, 0, 0, 0, 0, kMoveOnly);
+  platform_.PlaceWindow(view_.Handle(), swp::kTop, 0, 0, 0, 0, kMoveOnly);
 }
 
 void Tag::KeepClock() {
@@ -135,7 +135,7 @@ void Tag::RemoveClock() {
 
 void Tag::MoveWindow(WindowHandle target) {
   const SizePixels tag = view_.OuterSize();
-  const Rect rect = platform_.GetWindowRect(target);
+  const Rect rect = platform_.WindowRect(target);
   anchorX = AnchorFor(app_.settings.positionX, rect.left, rect.right, tag.width);
   anchorY = AnchorFor(app_.settings.positionY, rect.top, rect.bottom, tag.height);
   // Kept on the monitor that holds the target.
@@ -145,9 +145,9 @@ void Tag::MoveWindow(WindowHandle target) {
   if (dragging) return;
   if (menu.targetTopMost) {
     // Above the target, which is itself in the topmost band.
-    platform_.SetWindowPos(view_.Handle(), swp::kTopMost, at.x, at.y, 0, 0, kMoveAndZOrder);
+    platform_.PlaceWindow(view_.Handle(), swp::kTopMost, at.x, at.y, 0, 0, kMoveAndZOrder);
   } else {
-    platform_.SetWindowPos(view_.Handle(), swp::kTop, at.x, at.y, 0, 0, kMoveOnly);
+    platform_.PlaceWindow(view_.Handle(), swp::kTop, at.x, at.y, 0, 0, kMoveOnly);
   }
 }
 
@@ -179,7 +179,7 @@ void Tag::OnDragCancelled() {
 void Tag::Drop() {
   dragging = false;
   if (app_.targetWindow == view_.Handle()) return;
-  const Rect tag = platform_.GetWindowRect(view_.Handle());
+  const Rect tag = platform_.WindowRect(view_.Handle());
   dragOffsetX = tag.left - anchorX;
   dragOffsetY = tag.top - anchorY;
 }
@@ -188,11 +188,11 @@ void Tag::DragTo(float x, float y) {
   // The grabbed point stays under the pointer: the tag moves by how far the
   // pointer is from where it grabbed the label.
   const DisplayMetrics display = platform_.Display();
-  const Rect tag = platform_.GetWindowRect(view_.Handle());
+  const Rect tag = platform_.WindowRect(view_.Handle());
   const std::int32_t leftTwips = tag.left * display.twipsPerPixelX + WholeTwips(x) - dragStartX;
   const std::int32_t topTwips = tag.top * display.twipsPerPixelY + WholeTwips(y) - dragStartY;
-  platform_.SetWindowPos(view_.Handle(), swp::kTop, leftTwips / display.twipsPerPixelX,
-                         topTwips / display.twipsPerPixelY, 0, 0, kMoveOnly);
+  platform_.PlaceWindow(view_.Handle(), swp::kTop, leftTwips / display.twipsPerPixelX,
+                        topTwips / display.twipsPerPixelY, 0, 0, kMoveOnly);
 }
 
 void Tag::ResetDragOffset() {
@@ -267,7 +267,7 @@ void Tag::RunModalFrame(ShowDialog show) {
   show();
   busy = false;
   if (closed_) return;
-  platform_.SetWindowPos(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
+  platform_.PlaceWindow(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
 }
 
 }  // namespace tomarigi

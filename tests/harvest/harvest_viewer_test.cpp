@@ -16,10 +16,10 @@ using Lines = std::vector<std::u16string>;
 // own-window registry then.
 class OrderWatchingDesktop : public fake::FakeDesktop {
  public:
-  void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
-                    std::uint32_t flags) override {
+  void PlaceWindow(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                   std::uint32_t flags) override {
     if (registry) registeredAtZOrderChange.push_back(registry->IsOwnWindow(window));
-    FakeDesktop::SetWindowPos(window, insertAfter, x, y, cx, cy, flags);
+    FakeDesktop::PlaceWindow(window, insertAfter, x, y, cx, cy, flags);
   }
   const OwnWindowRegistry* registry = nullptr;
   std::vector<bool> registeredAtZOrderChange;
@@ -105,18 +105,18 @@ TEST_F(HarvestViewerTest, ClosingLeavesTheTopmostBandThenTheRegistry) {
   viewer.OnCloseButton();
   EXPECT_TRUE(view.unloadRequested);
   // The view's close handler: out of the band while still registered.
-  desktop.setWindowPosCalls.clear();
+  desktop.placeWindowCalls.clear();
   desktop.registeredAtZOrderChange.clear();
   viewer.OnClose();
-  ASSERT_EQ(desktop.setWindowPosCalls.size(), 1u);
-  EXPECT_EQ(desktop.setWindowPosCalls[0].insertAfter, swp::kNoTopMost);
+  ASSERT_EQ(desktop.placeWindowCalls.size(), 1u);
+  EXPECT_EQ(desktop.placeWindowCalls[0].insertAfter, swp::kNoTopMost);
   EXPECT_EQ(desktop.registeredAtZOrderChange, std::vector<bool>{true});
   EXPECT_FALSE(IsTopMost(view.Handle()));
   EXPECT_FALSE(app.ownWindows.IsOwnWindow(view.Handle()));
   EXPECT_TRUE(app.ownWindows.IsOwnWindow(tagWindow));
   EXPECT_EQ(app.ownWindows.OwnWindowCount(), 1);
   viewer.OnClose();  // a second close handler changes nothing
-  EXPECT_EQ(desktop.setWindowPosCalls.size(), 1u);
+  EXPECT_EQ(desktop.placeWindowCalls.size(), 1u);
   EXPECT_EQ(app.ownWindows.OwnWindowCount(), 1);
 }
 

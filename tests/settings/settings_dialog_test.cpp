@@ -327,11 +327,11 @@ TEST_F(SettingsDialogTest, CancelWritesNothing) {
 
 TEST_F(SettingsDialogTest, ClosingLeavesTheTopmostBandAndTheRegistryOnce) {
   dialog.OnLoad();
-  desktop.setWindowPosCalls.clear();
+  desktop.placeWindowCalls.clear();
   dialog.OnClose();
   dialog.OnClose();
-  ASSERT_EQ(desktop.setWindowPosCalls.size(), 1u);
-  EXPECT_EQ(desktop.setWindowPosCalls[0].insertAfter, swp::kNoTopMost);
+  ASSERT_EQ(desktop.placeWindowCalls.size(), 1u);
+  EXPECT_EQ(desktop.placeWindowCalls[0].insertAfter, swp::kNoTopMost);
   EXPECT_FALSE(app.ownWindows.IsOwnWindow(view.Handle()));
   EXPECT_EQ(app.ownWindows.OwnWindowCount(), 1);
 }

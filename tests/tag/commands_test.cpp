@@ -9,7 +9,7 @@
 namespace tomarigi {
 namespace {
 
-using fake::SetWindowPosCall;
+using fake::PlaceWindowCall;
 using res::MenuCommand;
 
 class CommandsTest : public testing::TagFixture {
@@ -154,8 +154,8 @@ TEST_F(CommandsTest, AlwaysOnTopTogglesTheTargetButNotItsOwnState) {
   Focus(a);
   ResetRecords();
   tag.RunMenuCommand(MenuCommand::kTargetTopMost);
-  EXPECT_EQ(desktop.setWindowPosCalls[0],
-            (SetWindowPosCall{a, swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
+  EXPECT_EQ(desktop.placeWindowCalls[0],
+            (PlaceWindowCall{a, swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
   EXPECT_TRUE(IsTopMost(a));
   EXPECT_FALSE(tag.targetTopMost);
   tag.RunMenuCommand(MenuCommand::kTargetTopMost);
@@ -174,7 +174,7 @@ TEST_F(CommandsTest, AlwaysOnTopRefusedByTheSystemLeavesTheCheckMarkOff) {
   EXPECT_FALSE(view.shownMenus.back().targetTopMost);
   ResetRecords();
   tag.OnTick();  // the tag is not put above the target's band for nothing
-  EXPECT_EQ(desktop.setWindowPosCalls.back().insertAfter, swp::kTop);
+  EXPECT_EQ(desktop.placeWindowCalls.back().insertAfter, swp::kTop);
 }
 
 TEST_F(CommandsTest, TheAboutDialogRunsInTheModalFrame) {
@@ -192,8 +192,8 @@ TEST_F(CommandsTest, TheAboutDialogRunsInTheModalFrame) {
   EXPECT_EQ(view.shownDialogs, std::vector<std::string>{"about"});
   EXPECT_TRUE(busyMeanwhile);
   EXPECT_FALSE(tag.busy);
-  EXPECT_EQ(desktop.setWindowPosCalls.back(),
-            (SetWindowPosCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
+  EXPECT_EQ(desktop.placeWindowCalls.back(),
+            (PlaceWindowCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
   tag.OnTick();
   EXPECT_EQ(app.targetWindow, b);  // tracking resumes
 }
@@ -270,8 +270,8 @@ TEST_F(CommandsTest, TheTextViewerRunsInTheModalFrameOnAFixedTarget) {
   EXPECT_EQ(view.shownDialogs, std::vector<std::string>{"harvest"});
   EXPECT_EQ(targetsMeanwhile, (std::vector<WindowHandle>{a, a, a}));
   EXPECT_FALSE(tag.busy);
-  EXPECT_EQ(desktop.setWindowPosCalls.back(),
-            (SetWindowPosCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
+  EXPECT_EQ(desktop.placeWindowCalls.back(),
+            (PlaceWindowCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
   tag.OnTick();
   EXPECT_EQ(app.targetWindow, b);  // tracking resumes
 }
@@ -281,7 +281,7 @@ TEST_F(CommandsTest, ADismissedMenuDoesNothing) {
   ResetRecords();
   tag.RunMenuCommand(MenuCommand::kNone);
   EXPECT_TRUE(view.shownDialogs.empty());
-  EXPECT_TRUE(desktop.setWindowPosCalls.empty());
+  EXPECT_TRUE(desktop.placeWindowCalls.empty());
   EXPECT_FALSE(tag.busy);
 }
 
@@ -294,8 +294,8 @@ TEST_F(CommandsTest, ExitFromTheMenuShutsDownAndStopsTheMouseHandler) {
   tag.OnLabelMouseUp(kRightButton, 0, 10, 10);
   EXPECT_TRUE(view.destroyed);
   EXPECT_EQ(tag.dragOffsetX, 0);  // the drop after the menu does not run
-  EXPECT_EQ(desktop.setWindowPosCalls.back(),
-            (SetWindowPosCall{view.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
+  EXPECT_EQ(desktop.placeWindowCalls.back(),
+            (PlaceWindowCall{view.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
 }
 
 }  // namespace

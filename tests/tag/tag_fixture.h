@@ -41,7 +41,7 @@ class TagFixture : public ::testing::Test {
   }
   const std::u16string& Title(WindowHandle window) { return desktop.Find(window)->title; }
   void ResetRecords() {
-    desktop.setWindowPosCalls.clear();
+    desktop.placeWindowCalls.clear();
     desktop.callCount = 0;
   }
 

@@ -11,11 +11,13 @@
 namespace tomarigi {
 namespace {
 
-using fake::SetWindowPosCall;
+using fake::PlaceWindowCall;
 
 class TagTest : public ::testing::Test {
  protected:
-  TagTest() : view(desktop), captureView(desktop), tag(app, desktop, view, captureView) { InitializeApp(app, desktop); }
+  TagTest() : view(desktop), captureView(desktop), tag(app, desktop, view, captureView) {
+    InitializeApp(app, desktop);
+  }
 
   fake::FakeDesktop desktop;
   AppState app;
@@ -26,9 +28,9 @@ class TagTest : public ::testing::Test {
 
 TEST_F(TagTest, LoadMakesTheTagTopmostWithoutActivatingIt) {
   tag.OnLoad();
-  ASSERT_EQ(desktop.setWindowPosCalls.size(), 1u);
-  EXPECT_EQ(desktop.setWindowPosCalls[0],
-            (SetWindowPosCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
+  ASSERT_EQ(desktop.placeWindowCalls.size(), 1u);
+  EXPECT_EQ(desktop.placeWindowCalls[0],
+            (PlaceWindowCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
   EXPECT_TRUE(desktop.Window(view.Handle()).exStyle & kWsExTopMost);
 }
 
@@ -69,35 +71,35 @@ TEST_F(TagTest, ShutdownGivesTheLastTargetItsOwnTopmostStateBack) {
     tag.OnLoad();
     tag.attachedTarget = target;
     tag.targetTopMost = wasTopMost;
-    desktop.setWindowPosCalls.clear();
+    desktop.placeWindowCalls.clear();
 
     tag.OnClose();
-    ASSERT_EQ(desktop.setWindowPosCalls.size(), 2u);
-    EXPECT_EQ(desktop.setWindowPosCalls[0],
-              (SetWindowPosCall{target, wasTopMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0,
-                                swp::kZOrderOnly}));
-    EXPECT_EQ(desktop.setWindowPosCalls[1],
-              (SetWindowPosCall{view.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
+    ASSERT_EQ(desktop.placeWindowCalls.size(), 2u);
+    EXPECT_EQ(desktop.placeWindowCalls[0],
+              (PlaceWindowCall{target, wasTopMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0,
+                               swp::kZOrderOnly}));
+    EXPECT_EQ(desktop.placeWindowCalls[1],
+              (PlaceWindowCall{view.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
     EXPECT_EQ((desktop.Window(target).exStyle & kWsExTopMost) != 0, wasTopMost);
   }
 }
 
 TEST_F(TagTest, ShutdownWithoutAnyTargetOnlyLeavesTheTopmostBand) {
   tag.OnLoad();
-  desktop.setWindowPosCalls.clear();
+  desktop.placeWindowCalls.clear();
   tag.OnClose();
-  ASSERT_EQ(desktop.setWindowPosCalls.size(), 1u);
-  EXPECT_EQ(desktop.setWindowPosCalls[0].window, view.Handle());
+  ASSERT_EQ(desktop.placeWindowCalls.size(), 1u);
+  EXPECT_EQ(desktop.placeWindowCalls[0].window, view.Handle());
   EXPECT_FALSE(desktop.Window(view.Handle()).exStyle & kWsExTopMost);
 }
 
 TEST_F(TagTest, ShutdownRunsOnceWhicheverWayTheWindowCloses) {
   // WM_ENDSESSION and a later WM_CLOSE both reach the tag.
   tag.OnLoad();
-  desktop.setWindowPosCalls.clear();
+  desktop.placeWindowCalls.clear();
   tag.OnClose();
   tag.OnClose();
-  EXPECT_EQ(desktop.setWindowPosCalls.size(), 1u);
+  EXPECT_EQ(desktop.placeWindowCalls.size(), 1u);
 }
 
 TEST_F(TagTest, NothingIsSavedAtStartOrExit) {

@@ -7,7 +7,7 @@
 namespace tomarigi {
 namespace {
 
-using fake::SetWindowPosCall;
+using fake::PlaceWindowCall;
 
 class TrackingTest : public testing::TagFixture {};
 
@@ -16,7 +16,7 @@ TEST_F(TrackingTest, NothingHappensWithoutAForeignForegroundWindow) {
   Focus(0);
   Focus(view.Handle());
   EXPECT_EQ(app.targetWindow, view.Handle());
-  EXPECT_TRUE(desktop.setWindowPosCalls.empty());
+  EXPECT_TRUE(desktop.placeWindowCalls.empty());
   EXPECT_FALSE(tag.menu.windowCommandsEnabled);
 }
 
@@ -41,10 +41,10 @@ TEST_F(TrackingTest, AttachingTakesTheTargetsStateAndShowsItsTitle) {
   EXPECT_TRUE(tag.menu.targetTopMost);
   EXPECT_TRUE(tag.menu.windowCommandsEnabled);
   EXPECT_EQ(view.tooltip, u"現在、付箋に取り付け中");
-  ASSERT_GE(desktop.setWindowPosCalls.size(), 2u);
+  ASSERT_GE(desktop.placeWindowCalls.size(), 2u);
   // The tag goes back on top of the topmost band, then moves.
-  EXPECT_EQ(desktop.setWindowPosCalls[0],
-            (SetWindowPosCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
+  EXPECT_EQ(desktop.placeWindowCalls[0],
+            (PlaceWindowCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
 }
 
 TEST_F(TrackingTest, TheWindowLeftBehindGetsItsOwnTopmostStateBack) {
@@ -174,15 +174,15 @@ TEST_F(TrackingTest, TheTagMovesWithTheZOrderItNeeds) {
   Focus(notepad);
   ResetRecords();
   tag.OnTick();
-  ASSERT_EQ(desktop.setWindowPosCalls.size(), 1u);
-  EXPECT_EQ(desktop.setWindowPosCalls[0],
-            (SetWindowPosCall{view.Handle(), swp::kTop, 216, 76, 0, 0, testing::kMoveOnly}));
+  ASSERT_EQ(desktop.placeWindowCalls.size(), 1u);
+  EXPECT_EQ(desktop.placeWindowCalls[0],
+            (PlaceWindowCall{view.Handle(), swp::kTop, 216, 76, 0, 0, testing::kMoveOnly}));
   tag.ToggleTargetTopMost();
   ResetRecords();
   tag.OnTick();
-  ASSERT_EQ(desktop.setWindowPosCalls.size(), 1u);
-  EXPECT_EQ(desktop.setWindowPosCalls[0], (SetWindowPosCall{view.Handle(), swp::kTopMost, 216, 76,
-                                                            0, 0, testing::kMoveAndZOrder}));
+  ASSERT_EQ(desktop.placeWindowCalls.size(), 1u);
+  EXPECT_EQ(desktop.placeWindowCalls[0], (PlaceWindowCall{view.Handle(), swp::kTopMost, 216, 76, 0,
+                                                          0, testing::kMoveAndZOrder}));
 }
 
 TEST_F(TrackingTest, WhileDraggingTheAnchorIsComputedButTheTagNotMoved) {
@@ -192,7 +192,7 @@ TEST_F(TrackingTest, WhileDraggingTheAnchorIsComputedButTheTagNotMoved) {
   desktop.Find(notepad)->rect = Rect{200, 200, 600, 500};
   ResetRecords();
   tag.OnTick();
-  EXPECT_TRUE(desktop.setWindowPosCalls.empty());
+  EXPECT_TRUE(desktop.placeWindowCalls.empty());
   EXPECT_EQ(tag.anchorX, 200 + (400 - kTagWidth) / 2);
 }
 
@@ -225,8 +225,8 @@ TEST_F(TrackingTest, AClosedTargetSendsTheTagToTheCornerAndEndsFixedMode) {
   desktop.CloseWindow(a);
   ResetRecords();
   tag.OnTick();
-  EXPECT_EQ(desktop.setWindowPosCalls.back(),
-            (SetWindowPosCall{view.Handle(), swp::kTop, 0, 0, 0, 0, testing::kMoveOnly}));
+  EXPECT_EQ(desktop.placeWindowCalls.back(),
+            (PlaceWindowCall{view.Handle(), swp::kTop, 0, 0, 0, 0, testing::kMoveOnly}));
   EXPECT_EQ(TagRect().left, 0);
   EXPECT_EQ(TagRect().top, 0);
   EXPECT_EQ(app.targetWindow, view.Handle());
@@ -256,8 +256,8 @@ TEST_F(TrackingTest, NoCallOfTheTickAsksForActivation) {
   tag.OnTick();
   tag.ShowAbout();
   tag.OnClose();
-  ASSERT_FALSE(desktop.setWindowPosCalls.empty());
-  for (const SetWindowPosCall& call : desktop.setWindowPosCalls) {
+  ASSERT_FALSE(desktop.placeWindowCalls.empty());
+  for (const PlaceWindowCall& call : desktop.placeWindowCalls) {
     EXPECT_TRUE(call.flags & swp::kNoActivate) << "flags " << call.flags;
   }
 }
@@ -269,7 +269,7 @@ TEST_F(TrackingTest, ASteadyTickMakesAtMostFivePlatformCalls) {
   Focus(notepad);
   ResetRecords();
   tag.OnTick();
-  // Foreground, IsWindow, the target's rectangle, its monitor, the tag's move.
+  // Foreground, WindowExists, the target's rectangle, its monitor, the tag's move.
   EXPECT_LE(desktop.callCount, 5);
 }
 

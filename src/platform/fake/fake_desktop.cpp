@@ -109,7 +109,7 @@ bool FakeDesktop::FileExists(std::u16string_view path) {
   return it != files_.end() && !(it->second.attributes & kDirectory);
 }
 
-bool FakeDesktop::DeleteFile(std::u16string_view path) {
+bool FakeDesktop::RemoveFile(std::u16string_view path) {
   ++callCount;
   const auto it = files_.find(std::u16string(path));
   if (it == files_.end() || (it->second.attributes & kDirectory) || Fails(failingWrites_, path)) {
@@ -139,32 +139,32 @@ MoveResult FakeDesktop::MoveFileReplacing(std::u16string_view from, std::u16stri
 
 std::u16string FakeDesktop::LastErrorText() { return failureReason; }
 
-WindowHandle FakeDesktop::GetForegroundWindow() {
+WindowHandle FakeDesktop::ForegroundWindow() {
   ++callCount;
   return foreground_;
 }
 
-bool FakeDesktop::IsWindow(WindowHandle window) {
+bool FakeDesktop::WindowExists(WindowHandle window) {
   ++callCount;
   return windows_.count(window) != 0;
 }
 
-std::int32_t FakeDesktop::GetWindowLong(WindowHandle window, int index) {
+std::int32_t FakeDesktop::ExtendedStyle(WindowHandle window) {
   ++callCount;
   const FakeWindow* w = Find(window);
-  return (w && index == kGwlExStyle) ? w->exStyle : 0;
+  return w ? w->exStyle : 0;
 }
 
-Rect FakeDesktop::GetWindowRect(WindowHandle window) {
+Rect FakeDesktop::WindowRect(WindowHandle window) {
   ++callCount;
   const FakeWindow* w = Find(window);
   return w ? w->rect : Rect{};
 }
 
-void FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
-                               int cy, std::uint32_t flags) {
+void FakeDesktop::PlaceWindow(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
+                              int cy, std::uint32_t flags) {
   ++callCount;
-  if (recordCalls) setWindowPosCalls.push_back({window, insertAfter, x, y, cx, cy, flags});
+  if (recordCalls) placeWindowCalls.push_back({window, insertAfter, x, y, cx, cy, flags});
   FakeWindow* w = Find(window);
   if (!w) return;
   if (!(flags & swp::kNoMove)) {
@@ -183,12 +183,12 @@ void FakeDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, in
 }
 
 bool FakeDesktop::SetTopMost(WindowHandle window, bool topMost) {
-  SetWindowPos(window, topMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
+  PlaceWindow(window, topMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
   const FakeWindow* w = Find(window);
   return w && (w->exStyle & kWsExTopMost) != 0;
 }
 
-std::u16string FakeDesktop::GetWindowText(WindowHandle window, std::size_t maxChars) {
+std::u16string FakeDesktop::WindowText(WindowHandle window, std::size_t maxChars) {
   ++callCount;
   ++titleReads;
   const FakeWindow* w = Find(window);

@@ -49,12 +49,12 @@ struct FakeWindow {
   MenuHandle systemMenu = 0;
 };
 
-struct SetWindowPosCall {
+struct PlaceWindowCall {
   WindowHandle window;
   WindowHandle insertAfter;
   int x, y, cx, cy;
   std::uint32_t flags;
-  friend bool operator==(const SetWindowPosCall&, const SetWindowPosCall&) = default;
+  friend bool operator==(const PlaceWindowCall&, const PlaceWindowCall&) = default;
 };
 
 // File attributes the way the file system reports them.
@@ -110,7 +110,7 @@ class FakeDesktop : public Platform {
   // --- What the logic did ---------------------------------------------------
   // Benchmarks switch the call records off; the counters always run.
   bool recordCalls = true;
-  std::vector<SetWindowPosCall> setWindowPosCalls;
+  std::vector<PlaceWindowCall> placeWindowCalls;
   int fileWrites = 0;
   int titleReads = 0;
   // The title writes that landed.
@@ -131,17 +131,17 @@ class FakeDesktop : public Platform {
   FileContents ReadWholeFile(std::u16string_view path) override;
   bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
   bool FileExists(std::u16string_view path) override;
-  bool DeleteFile(std::u16string_view path) override;
+  bool RemoveFile(std::u16string_view path) override;
   MoveResult MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
   std::u16string LastErrorText() override;
-  WindowHandle GetForegroundWindow() override;
-  bool IsWindow(WindowHandle window) override;
-  std::int32_t GetWindowLong(WindowHandle window, int index) override;
-  Rect GetWindowRect(WindowHandle window) override;
-  void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
-                    std::uint32_t flags) override;
+  WindowHandle ForegroundWindow() override;
+  bool WindowExists(WindowHandle window) override;
+  std::int32_t ExtendedStyle(WindowHandle window) override;
+  Rect WindowRect(WindowHandle window) override;
+  void PlaceWindow(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                   std::uint32_t flags) override;
   bool SetTopMost(WindowHandle window, bool topMost) override;
-  std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
+  std::u16string WindowText(WindowHandle window, std::size_t maxChars) override;
   TitleWriter& TitleWrites() override { return titles; }
   std::vector<WindowHandle> DescendantWindows(WindowHandle window) override;
   std::optional<std::u16string> ReadControlText(WindowHandle window, std::size_t maxChars,

@@ -100,7 +100,7 @@ bool Win32Platform::FileExists(std::u16string_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool Win32Platform::DeleteFile(std::u16string_view path) {
+bool Win32Platform::RemoveFile(std::u16string_view path) {
   if (DeleteFileW(Wide(std::u16string(path)))) return true;
   lastError_ = GetLastError();
   return false;
@@ -140,22 +140,22 @@ MoveResult Win32Platform::MoveFileReplacing(std::u16string_view from, std::u16st
 
 std::u16string Win32Platform::LastErrorText() { return ErrorText(lastError_); }
 
-WindowHandle Win32Platform::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
+WindowHandle Win32Platform::ForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
 
-bool Win32Platform::IsWindow(WindowHandle window) { return ::IsWindow(ToHwnd(window)) != 0; }
+bool Win32Platform::WindowExists(WindowHandle window) { return ::IsWindow(ToHwnd(window)) != 0; }
 
-std::int32_t Win32Platform::GetWindowLong(WindowHandle window, int index) {
-  return static_cast<std::int32_t>(GetWindowLongPtrW(ToHwnd(window), index));
+std::int32_t Win32Platform::ExtendedStyle(WindowHandle window) {
+  return static_cast<std::int32_t>(GetWindowLongPtrW(ToHwnd(window), GWL_EXSTYLE));
 }
 
-Rect Win32Platform::GetWindowRect(WindowHandle window) {
+Rect Win32Platform::WindowRect(WindowHandle window) {
   RECT rect{};
   if (!::GetWindowRect(ToHwnd(window), &rect)) return {};
   return Rect{rect.left, rect.top, rect.right, rect.bottom};
 }
 
-void Win32Platform::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y,
-                                 int cx, int cy, std::uint32_t flags) {
+void Win32Platform::PlaceWindow(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
+                                int cy, std::uint32_t flags) {
   const HWND hwnd = ToHwnd(window);
   // Another thread's window is changed by that thread: posting the request
   // keeps a program that stopped responding from freezing the caller.
@@ -167,7 +167,7 @@ void Win32Platform::SetWindowPos(WindowHandle window, WindowHandle insertAfter, 
 
 bool Win32Platform::SetTopMost(WindowHandle window, bool topMost) {
   const HWND hwnd = ToHwnd(window);
-  SetWindowPos(window, topMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
+  PlaceWindow(window, topMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly);
   const auto isTopMost = [hwnd] {
     return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   };
@@ -197,7 +197,7 @@ void Win32Platform::OpenLink(std::u16string_view target) {
   ShellExecuteW(nullptr, L"open", Wide(link), L"", L"", SW_SHOWNORMAL);
 }
 
-std::u16string Win32Platform::GetWindowText(WindowHandle window, std::size_t maxChars) {
+std::u16string Win32Platform::WindowText(WindowHandle window, std::size_t maxChars) {
   if (maxChars == 0) return {};
   // Read on every tick while the clock runs: the usual size needs no heap.
   wchar_t small[1024];

@@ -13,17 +13,17 @@ class Win32Platform : public Platform {
   FileContents ReadWholeFile(std::u16string_view path) override;
   bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
   bool FileExists(std::u16string_view path) override;
-  bool DeleteFile(std::u16string_view path) override;
+  bool RemoveFile(std::u16string_view path) override;
   MoveResult MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
   std::u16string LastErrorText() override;
-  WindowHandle GetForegroundWindow() override;
-  bool IsWindow(WindowHandle window) override;
-  std::int32_t GetWindowLong(WindowHandle window, int index) override;
-  Rect GetWindowRect(WindowHandle window) override;
-  void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
-                    std::uint32_t flags) override;
+  WindowHandle ForegroundWindow() override;
+  bool WindowExists(WindowHandle window) override;
+  std::int32_t ExtendedStyle(WindowHandle window) override;
+  Rect WindowRect(WindowHandle window) override;
+  void PlaceWindow(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                   std::uint32_t flags) override;
   bool SetTopMost(WindowHandle window, bool topMost) override;
-  std::u16string GetWindowText(WindowHandle window, std::size_t maxChars) override;
+  std::u16string WindowText(WindowHandle window, std::size_t maxChars) override;
   TitleWriter& TitleWrites() override;
   std::vector<WindowHandle> DescendantWindows(WindowHandle window) override;
   std::optional<std::u16string> ReadControlText(WindowHandle window, std::size_t maxChars,

@@ -1,6 +1,5 @@
-// <windows.h> for the Win32 side of the program. Some Win32 functions are
-// macros that would rename methods of the platform interface, so they are
-// undefined here and the wide ("W") functions are called by name.
+// <windows.h> for the Win32 side of the program. The wide ("W") functions
+// are called by name, never through the A/W macros.
 #pragma once
 
 #ifndef NOMINMAX
@@ -12,11 +11,6 @@
 #include <windows.h>
 // After <windows.h>, which it needs.
 #include <commctrl.h>
-
-#undef GetWindowLong
-#undef GetWindowText
-#undef SetWindowText
-#undef DeleteFile
 
 #include <string>
 #include <string_view>
