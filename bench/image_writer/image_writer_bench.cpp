@@ -54,7 +54,8 @@ bool ReadPpm(const fs::path& path, Capture* capture) {
   if (magic != "P6" || maxval != 255 || capture->width <= 0 || capture->height <= 0) return false;
   const size_t pixels = static_cast<size_t>(capture->width) * capture->height;
   std::vector<uint8_t> rgb(pixels * 3);
-  if (!in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()))) return false;
+  if (!in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size())))
+    return false;
   capture->bgrx.resize(pixels * 4);
   for (size_t i = 0; i < pixels; ++i) {
     capture->bgrx[4 * i] = rgb[3 * i + 2];
@@ -79,8 +80,9 @@ bool WriteLibpngDefault(const Capture& capture, const fs::path& path) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(capture.width), static_cast<png_uint_32>(capture.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(capture.width),
+               static_cast<png_uint_32>(capture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_bgr(png);
   png_set_filler(png, 0, PNG_FILLER_AFTER);
@@ -149,16 +151,18 @@ int main(int argc, char** argv) {
     auto add = [&](const std::string& name, const std::string& extension,
                    std::function<bool(const fs::path&)> write) {
       const fs::path path = out_dir / (capture.name + "." + name + extension);
-      auto* registered = benchmark::RegisterBenchmark((name + "/" + capture.name).c_str(),
-                                                      [write, path](benchmark::State& state) {
-                                                        Run(state, [&] { return write(path); }, path);
-                                                      });
+      auto* registered = benchmark::RegisterBenchmark(
+          (name + "/" + capture.name).c_str(), [write, path](benchmark::State& state) {
+            Run(
+                state, [&] { return write(path); }, path);
+          });
       registered->Unit(benchmark::kMillisecond)->UseRealTime();
       if (single) registered->Iterations(1);
     };
     auto encoded = [image](std::function<EncodeStatus(const BgrxImage&, ByteSink&)> encode) {
       return [image, encode](const fs::path& path) {
-        return WriteImageFile(path, [&](ByteSink& sink) { return encode(image, sink); }) == EncodeStatus::kOk;
+        return WriteImageFile(path, [&](ByteSink& sink) { return encode(image, sink); }) ==
+               EncodeStatus::kOk;
       };
     };
     add("bmp", ".bmp", encoded([](const BgrxImage& i, ByteSink& s) { return WriteBmp(i, s); }));
@@ -166,20 +170,25 @@ int main(int argc, char** argv) {
     add("bmp_fwrite", ".bmp", [bmp_bytes](const fs::path& path) {
       std::FILE* file = std::fopen(path.c_str(), "wb");
       if (!file) return false;
-      const bool written = std::fwrite(bmp_bytes->data(), 1, bmp_bytes->size(), file) == bmp_bytes->size();
+      const bool written =
+          std::fwrite(bmp_bytes->data(), 1, bmp_bytes->size(), file) == bmp_bytes->size();
       return std::fclose(file) == 0 && written;
     });
-    add("jpeg_baseline", ".jpg",
-        encoded([](const BgrxImage& i, ByteSink& s) { return EncodeJpeg(i, {90, false}, s); }));
-    add("jpeg_progressive", ".jpg",
-        encoded([](const BgrxImage& i, ByteSink& s) { return EncodeJpeg(i, {90, true}, s); }));
+    add("jpeg_baseline", ".jpg", encoded([](const BgrxImage& i, ByteSink& s) {
+          return EncodeJpeg(i, {90, false}, s);
+        }));
+    add("jpeg_progressive", ".jpg", encoded([](const BgrxImage& i, ByteSink& s) {
+          return EncodeJpeg(i, {90, true}, s);
+        }));
     add("png_normal", ".png",
         encoded([](const BgrxImage& i, ByteSink& s) { return EncodePng(i, PngMode::kNormal, s); }));
     add("png_fast", ".png",
         encoded([](const BgrxImage& i, ByteSink& s) { return EncodePng(i, PngMode::kFast, s); }));
-    add("png_quantized", ".png",
-        encoded([](const BgrxImage& i, ByteSink& s) { return EncodePng(i, PngMode::kQuantized, s); }));
-    add("libpng_default", ".png", [&capture](const fs::path& path) { return WriteLibpngDefault(capture, path); });
+    add("png_quantized", ".png", encoded([](const BgrxImage& i, ByteSink& s) {
+          return EncodePng(i, PngMode::kQuantized, s);
+        }));
+    add("libpng_default", ".png",
+        [&capture](const fs::path& path) { return WriteLibpngDefault(capture, path); });
   }
 
   int bench_argc = static_cast<int>(rest.size());

@@ -56,7 +56,9 @@ std::pair<double, size_t> Measure(const Encode& encode) {
     MemorySink sink;
     const auto start = std::chrono::steady_clock::now();
     encode(sink);
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
     size = sink.bytes().size();
   }
   std::sort(times.begin(), times.end());
@@ -68,12 +70,15 @@ std::pair<double, size_t> Measure(const Encode& encode) {
 
 int main(int argc, char** argv) {
   using namespace tomarigi::image_writer;
-  const std::vector<std::pair<const char*, int>> filters = {
-      {"none", PNG_FILTER_NONE}, {"sub", PNG_FILTER_SUB},     {"up", PNG_FILTER_UP},
-      {"paeth", PNG_FILTER_PAETH}, {"all", PNG_ALL_FILTERS}};
+  const std::vector<std::pair<const char*, int>> filters = {{"none", PNG_FILTER_NONE},
+                                                            {"sub", PNG_FILTER_SUB},
+                                                            {"up", PNG_FILTER_UP},
+                                                            {"paeth", PNG_FILTER_PAETH},
+                                                            {"all", PNG_ALL_FILTERS}};
   const std::vector<std::pair<const char*, int>> strategies = {
       {"default", Z_DEFAULT_STRATEGY}, {"filtered", Z_FILTERED}, {"rle", Z_RLE}};
-  std::printf("%-12s %-7s %-6s %-9s %5s %3s %9s %10s\n", "image", "layout", "filter", "strategy", "level", "mem", "ms", "bytes");
+  std::printf("%-12s %-7s %-6s %-9s %5s %3s %9s %10s\n", "image", "layout", "filter", "strategy",
+              "level", "mem", "ms", "bytes");
   for (int i = 1; i < argc; ++i) {
     Capture capture;
     if (!ReadPpm(argv[i], &capture)) return 1;
@@ -82,20 +87,21 @@ int main(int argc, char** argv) {
     IndexedImage indexed;
     const bool palette = IndexColours(capture.View(), 256, &indexed);
     for (const auto& [filter_name, filter] : filters) {
-
       for (const auto& [strategy_name, strategy] : strategies) {
         for (int level : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
-         for (int mem_level : {5, 8, 9}) {
-          if (!MemLevelSwept(mem_level, level)) continue;
-          const PngCompression compression{filter, level, strategy, mem_level};
-          const auto [ms, bytes] = Measure([&](ByteSink& sink) {
-            return palette ? WritePalettePng(indexed, capture.width, capture.height, compression, sink)
-                           : WriteTruecolourPng(capture.View(), compression, sink);
-          });
-          std::printf("%-12s %-7s %-6s %-9s %5d %3d %9.2f %10zu\n", name.c_str(), palette ? "palette" : "rgb",
-                      filter_name, strategy_name, level, mem_level, ms, bytes);
-          std::fflush(stdout);
-         }
+          for (int mem_level : {5, 8, 9}) {
+            if (!MemLevelSwept(mem_level, level)) continue;
+            const PngCompression compression{filter, level, strategy, mem_level};
+            const auto [ms, bytes] = Measure([&](ByteSink& sink) {
+              return palette ? WritePalettePng(indexed, capture.width, capture.height, compression,
+                                               sink)
+                             : WriteTruecolourPng(capture.View(), compression, sink);
+            });
+            std::printf("%-12s %-7s %-6s %-9s %5d %3d %9.2f %10zu\n", name.c_str(),
+                        palette ? "palette" : "rgb", filter_name, strategy_name, level, mem_level,
+                        ms, bytes);
+            std::fflush(stdout);
+          }
           if (strategy == Z_RLE) break;  // the level does not matter to RLE
         }
       }

@@ -15,11 +15,11 @@ inline constexpr std::int32_t kHarvestClientWidthTwips = 4680;
 inline constexpr std::int32_t kHarvestClientHeightTwips = 3480;
 
 // In tab order.
-inline constexpr TwipsRect kHarvestAgainButton{720, 3000, 1215, 375};  // "再取得"
-inline constexpr TwipsRect kHarvestList{60, 120, 4515, 2400};          // the harvested lines
-inline constexpr TwipsRect kHarvestCopyButton{2040, 3000, 1215, 375};  // "コピー"
+inline constexpr TwipsRect kHarvestAgainButton{720, 3000, 1215, 375};   // "再取得"
+inline constexpr TwipsRect kHarvestList{60, 120, 4515, 2400};           // the harvested lines
+inline constexpr TwipsRect kHarvestCopyButton{2040, 3000, 1215, 375};   // "コピー"
 inline constexpr TwipsRect kHarvestCloseButton{3360, 3000, 1215, 375};  // "閉じる"
-inline constexpr TwipsRect kHarvestMenusCheck{3000, 2640, 1575, 255};  // "メニューも取得"
+inline constexpr TwipsRect kHarvestMenusCheck{3000, 2640, 1575, 255};   // "メニューも取得"
 
 inline constexpr std::u16string_view kHarvestAgainCaption = u"再取得";
 inline constexpr std::u16string_view kHarvestCopyCaption = u"コピー";

@@ -34,8 +34,7 @@ void ExpectApart(std::span<const LayoutControl> layout, std::int32_t clientWidth
         c.container < 0 ? TwipsRect{0, 0, clientWidth, clientHeight}
                         : TwipsRect{0, 0, layout[static_cast<size_t>(c.container)].rect.width,
                                     layout[static_cast<size_t>(c.container)].rect.height};
-    EXPECT_TRUE(c.rect.left >= 0 && c.rect.top >= 0 &&
-                c.rect.left + c.rect.width <= outer.width &&
+    EXPECT_TRUE(c.rect.left >= 0 && c.rect.top >= 0 && c.rect.left + c.rect.width <= outer.width &&
                 c.rect.top + c.rect.height <= outer.height)
         << Name(layout, i) << " outside its frame";
     // An option drawn over a frame's top edge as its caption stays clear of
@@ -55,7 +54,8 @@ void ExpectApart(std::span<const LayoutControl> layout, std::int32_t clientWidth
       const LayoutControl& d = layout[static_cast<size_t>(j)];
       if (d.container != c.container || !Overlap(c.rect, d.rect)) continue;
       bool meant = false;
-      for (const OnPurpose& p : onPurpose) meant |= (p.a == i && p.b == j) || (p.a == j && p.b == i);
+      for (const OnPurpose& p : onPurpose)
+        meant |= (p.a == i && p.b == j) || (p.a == j && p.b == i);
       EXPECT_TRUE(meant) << Name(layout, i) << " overlaps " << Name(layout, j);
     }
   }

@@ -31,11 +31,11 @@ TEST(TimeFormatCatalogue, HoldsExactlyFourBlocksWithoutGaps) {
 
 TEST(TimeFormatCatalogue, TokensInTheirOrder) {
   const std::u16string_view tokens[] = {
-      u":",    u"/",     u"c",      u"d",     u"dd",    u"ddd",        u"aaa",   u"dddd",
-      u"aaaa", u"ddddd", u"dddddd", u"w",     u"ww",    u"m",          u"mm",    u"mmm",
-      u"mmmm", u"q",     u"g",      u"gg",    u"ggg",   u"e",          u"ee",    u"y",
-      u"yy",   u"yyyy",  u"h",      u"hh",    u"n",     u"nn",         u"s",     u"ss",
-      u"t t t t t ",     u"AM/PM",  u"am/pm", u"A/P",   u"a/p",        u"AMPM"};
+      u":",          u"/",     u"c",      u"d",   u"dd",  u"ddd", u"aaa", u"dddd",
+      u"aaaa",       u"ddddd", u"dddddd", u"w",   u"ww",  u"m",   u"mm",  u"mmm",
+      u"mmmm",       u"q",     u"g",      u"gg",  u"ggg", u"e",   u"ee",  u"y",
+      u"yy",         u"yyyy",  u"h",      u"hh",  u"n",   u"nn",  u"s",   u"ss",
+      u"t t t t t ", u"AM/PM", u"am/pm",  u"A/P", u"a/p", u"AMPM"};
   ASSERT_EQ(std::size(tokens), static_cast<std::size_t>(kTokenCount));
   for (int n = 1; n <= kTokenCount; ++n) EXPECT_EQ(Text(kTokenIds + n), tokens[n - 1]) << n;
 }

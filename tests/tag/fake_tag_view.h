@@ -51,7 +51,7 @@ class FakeTagView : public TagView {
     shownDialogs.push_back("settings");
     if (whileModal) whileModal();
     return std::exchange(settingsDialogSaves, std::nullopt);
-}
+  }
 
   void ShowHarvestViewer() override {
     shownDialogs.push_back("harvest");

@@ -51,8 +51,8 @@ class Icon {
 };
 
 // The raw bytes of one resource, or nothing.
-std::optional<std::basic_string_view<BYTE>> ResourceData(HMODULE module, LPCWSTR type,
-                                                         LPCWSTR name, WORD language) {
+std::optional<std::basic_string_view<BYTE>> ResourceData(HMODULE module, LPCWSTR type, LPCWSTR name,
+                                                         WORD language) {
   HRSRC found = FindResourceExW(module, type, name, language);
   if (!found) return std::nullopt;
   HGLOBAL loaded = LoadResource(module, found);
@@ -65,8 +65,7 @@ std::optional<std::basic_string_view<BYTE>> ResourceData(HMODULE module, LPCWSTR
 // the file stores them: each a count of UTF-16 units, then the units. An
 // absent block or slot reads as "".
 std::u16string TableString(HMODULE module, int id, WORD language) {
-  const auto block = ResourceData(module, RT_STRING,
-                                  MAKEINTRESOURCEW(id / 16 + 1), language);
+  const auto block = ResourceData(module, RT_STRING, MAKEINTRESOURCEW(id / 16 + 1), language);
   if (!block) return u"";
   const std::size_t units = block->size() / 2;
   const auto* text = reinterpret_cast<const char16_t*>(block->data());
@@ -129,18 +128,18 @@ TEST_P(IconSizeTest, DrawnForTheSizeAndLoads) {
   HRSRC group = FindResourceW(exe_.Get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
   ASSERT_NE(group, nullptr) << "no icon 1";
   HGLOBAL groupData = LoadResource(exe_.Get(), group);
-  const int imageId = LookupIconIdFromDirectoryEx(static_cast<PBYTE>(LockResource(groupData)),
-                                                  TRUE, size, size, LR_DEFAULTCOLOR);
+  const int imageId = LookupIconIdFromDirectoryEx(static_cast<PBYTE>(LockResource(groupData)), TRUE,
+                                                  size, size, LR_DEFAULTCOLOR);
   HRSRC image = FindResourceW(exe_.Get(), MAKEINTRESOURCEW(imageId), RT_ICON);
   ASSERT_NE(image, nullptr);
-  const auto* header = static_cast<const BITMAPINFOHEADER*>(
-      LockResource(LoadResource(exe_.Get(), image)));
+  const auto* header =
+      static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(exe_.Get(), image)));
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->biWidth, size) << "the best image for " << size << " px is another size";
   EXPECT_EQ(header->biBitCount, 32);
 
-  const Icon icon(static_cast<HICON>(LoadImageW(exe_.Get(), MAKEINTRESOURCEW(1), IMAGE_ICON, size,
-                                                size, LR_DEFAULTCOLOR)));
+  const Icon icon(static_cast<HICON>(
+      LoadImageW(exe_.Get(), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
   ASSERT_NE(icon.Get(), nullptr);
   ICONINFO info{};
   ASSERT_TRUE(GetIconInfo(icon.Get(), &info));

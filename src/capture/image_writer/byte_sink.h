@@ -15,8 +15,8 @@ enum class EncodeStatus {
   kOk,
   kInvalidArgument,  // empty image or a null pixel pointer
   kOutOfMemory,
-  kWriteFailed,      // the sink refused bytes (disk full, I/O error, ...)
-  kEncoderFailed,    // the library reported an error of its own
+  kWriteFailed,    // the sink refused bytes (disk full, I/O error, ...)
+  kEncoderFailed,  // the library reported an error of its own
 };
 
 const char* EncodeStatusName(EncodeStatus status);

@@ -46,14 +46,14 @@ namespace tomarigi::image_writer_api {
 // An HDC, without <windows.h>.
 using DeviceContext = void*;
 
-using SaveJpegW = int32_t (*)(DeviceContext dc, int32_t width, int32_t height,
-                              const wchar_t* path, uint8_t quality, int32_t progressive);
-using SavePngW = int32_t (*)(DeviceContext dc, int32_t width, int32_t height,
-                             const wchar_t* path, uint8_t mode);
-using SaveJpegA = int32_t (*)(DeviceContext dc, int32_t width, int32_t height,
-                              const char* path, uint8_t quality, int32_t progressive);
-using SavePngA = int32_t (*)(DeviceContext dc, int32_t width, int32_t height,
-                             const char* path, uint8_t mode);
+using SaveJpegW = int32_t (*)(DeviceContext dc, int32_t width, int32_t height, const wchar_t* path,
+                              uint8_t quality, int32_t progressive);
+using SavePngW = int32_t (*)(DeviceContext dc, int32_t width, int32_t height, const wchar_t* path,
+                             uint8_t mode);
+using SaveJpegA = int32_t (*)(DeviceContext dc, int32_t width, int32_t height, const char* path,
+                              uint8_t quality, int32_t progressive);
+using SavePngA = int32_t (*)(DeviceContext dc, int32_t width, int32_t height, const char* path,
+                             uint8_t mode);
 
 inline constexpr char16_t kDllName[] = u"TransG32.dll";
 inline constexpr char kSaveJpegW[] = "DCSavetoJPEGW";

@@ -47,8 +47,8 @@ boolean EmptyOutputBuffer(j_compress_ptr info) {
   auto* destination = reinterpret_cast<Destination*>(info->dest);
   // libjpeg calls this only with a full block (free_in_buffer is stale).
   if (!destination->failed) {
-    destination->failed = !destination->sink->Write(destination->block->data(),
-                                                    destination->block->size());
+    destination->failed =
+        !destination->sink->Write(destination->block->data(), destination->block->size());
   }
   InitDestination(info);
   return TRUE;
@@ -90,7 +90,8 @@ int Compress(jpeg_compress_struct* info, ErrorManager* errors, Destination* dest
 
   jpeg_start_compress(info, TRUE);
   while (info->next_scanline < info->image_height) {
-    jpeg_write_scanlines(info, rows + info->next_scanline, info->image_height - info->next_scanline);
+    jpeg_write_scanlines(info, rows + info->next_scanline,
+                         info->image_height - info->next_scanline);
   }
   jpeg_finish_compress(info);
   jpeg_destroy_compress(info);

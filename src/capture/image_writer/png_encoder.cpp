@@ -340,7 +340,8 @@ EncodeStatus Quantize(const BgrxImage& image, IndexedImage* out) {
   const liq_palette* palette = liq_get_palette(result.get());
   for (unsigned i = 0; i < palette->count; ++i) {
     const liq_color& c = palette->entries[i];
-    out->palette.push_back(static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b);
+    out->palette.push_back(static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 |
+                           c.b);
   }
   return EncodeStatus::kOk;
 }
@@ -436,8 +437,8 @@ int PaletteBitDepth(size_t colours) {
 EncodeStatus WriteTruecolourPng(const BgrxImage& image, const PngCompression& compression,
                                 ByteSink& sink) {
   if (image.Empty() || image.pixels == nullptr) return EncodeStatus::kInvalidArgument;
-  Frame frame{image.width, image.height, 8, PNG_COLOR_TYPE_RGB, nullptr, 0,
-              compression, ProduceRgbRow, &image, nullptr};
+  Frame frame{image.width,   image.height, 8,      PNG_COLOR_TYPE_RGB, nullptr, 0, compression,
+              ProduceRgbRow, &image,       nullptr};
   return RunFrame(frame, static_cast<size_t>(image.width) * 3, sink);
 }
 
@@ -455,15 +456,18 @@ EncodeStatus WritePalettePng(const IndexedImage& image, int32_t width, int32_t h
   }
   const int bit_depth = PaletteBitDepth(image.palette.size());
   const IndexedRows rows{image.indices.data(), width, bit_depth};
-  Frame frame{width, height, bit_depth, PNG_COLOR_TYPE_PALETTE, palette.data(),
-              static_cast<int>(image.palette.size()), compression, ProduceIndexRow, &rows,
-              nullptr};
+  Frame frame{width,          height,
+              bit_depth,      PNG_COLOR_TYPE_PALETTE,
+              palette.data(), static_cast<int>(image.palette.size()),
+              compression,    ProduceIndexRow,
+              &rows,          nullptr};
   return RunFrame(frame, static_cast<size_t>(width), sink);
 }
 
 EncodeStatus EncodePng(const BgrxImage& image, PngMode mode, ByteSink& sink) {
   if (image.Empty() || image.pixels == nullptr) return EncodeStatus::kInvalidArgument;
-  if (image.width > static_cast<int32_t>(PNG_UINT_31_MAX) / 4) return EncodeStatus::kInvalidArgument;
+  if (image.width > static_cast<int32_t>(PNG_UINT_31_MAX) / 4)
+    return EncodeStatus::kInvalidArgument;
   IndexedImage indexed;
   try {
     if (IndexColours(image, 256, &indexed)) {

@@ -30,10 +30,10 @@ EncodeStatus EncodePng(const BgrxImage& image, PngMode mode, ByteSink& sink);
 
 // How the image data is filtered and deflated.
 struct PngCompression {
-  int filters;   // libpng's PNG_FILTER_* mask (PNG_ALL_FILTERS for adaptive)
-  int level;     // zlib 0..9
-  int strategy;  // Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE, ...
-  int mem_level; // zlib 1..9
+  int filters;    // libpng's PNG_FILTER_* mask (PNG_ALL_FILTERS for adaptive)
+  int level;      // zlib 0..9
+  int strategy;   // Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE, ...
+  int mem_level;  // zlib 1..9
 };
 // flat: the image looks like a screen rather than a photo (see IsFlat).
 PngCompression TruecolourCompression(PngMode mode, bool flat);

@@ -37,7 +37,10 @@ std::int16_t ShiftState() {
 }  // namespace
 
 TagWindow::TagWindow(AppState& app, Platform& platform)
-    : app_(app), platform_(platform), captureView_(app.appFolder), tag_(app, platform, *this, captureView_) {}
+    : app_(app),
+      platform_(platform),
+      captureView_(app.appFolder),
+      tag_(app, platform, *this, captureView_) {}
 
 TagWindow::~TagWindow() {
   if (hwnd_) {
@@ -106,9 +109,7 @@ void TagWindow::SetTooltipText(std::u16string_view text) {
   if (tooltip_) SetToolTip(tooltip_, TTM_UPDATETIPTEXTW, hwnd_, hwnd_, tooltipText_);
 }
 
-void TagWindow::SetShown(bool shown) {
-  ShowWindow(hwnd_, shown ? SW_SHOWNOACTIVATE : SW_HIDE);
-}
+void TagWindow::SetShown(bool shown) { ShowWindow(hwnd_, shown ? SW_SHOWNOACTIVATE : SW_HIDE); }
 
 void TagWindow::SetTimerInterval(std::int32_t milliseconds) {
   SetTimer(hwnd_, kTimerId, static_cast<UINT>(milliseconds), nullptr);

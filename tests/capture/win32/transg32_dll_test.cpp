@@ -73,7 +73,8 @@ class KnownDc {
     } else {
       HDC screen = GetDC(nullptr);
       bitmap_ = CreateCompatibleBitmap(screen, image.width(), image.height());
-      SetDIBits(screen, bitmap_, 0, static_cast<UINT>(image.height()), pixels.data(), &info, DIB_RGB_COLORS);
+      SetDIBits(screen, bitmap_, 0, static_cast<UINT>(image.height()), pixels.data(), &info,
+                DIB_RGB_COLORS);
       ReleaseDC(nullptr, screen);
     }
     previous_ = SelectObject(dc_, bitmap_);
@@ -153,7 +154,8 @@ class Folder {
 
 std::vector<uint8_t> ReadFileBytes(const std::wstring& path) {
   std::vector<uint8_t> bytes;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return bytes;
   LARGE_INTEGER size{};
   GetFileSizeEx(file, &size);
@@ -180,9 +182,7 @@ std::wstring DllPath() {
 
 class TransG32 : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    library_ = new Library(DllPath());
-  }
+  static void SetUpTestSuite() { library_ = new Library(DllPath()); }
   static void TearDownTestSuite() {
     delete library_;
     library_ = nullptr;
@@ -258,23 +258,29 @@ INSTANTIATE_TEST_SUITE_P(
     ModesAndBitmaps, TransG32Png,
     ::testing::Values(
         PngCase{"NormalPhotoDib", 0, testing::Photo(), KnownDc::Kind::kDibSection, true, 2},
-        PngCase{"NormalPhotoCompatible", 0, testing::Photo(), KnownDc::Kind::kCompatibleBitmap, true, 2},
+        PngCase{"NormalPhotoCompatible", 0, testing::Photo(), KnownDc::Kind::kCompatibleBitmap,
+                true, 2},
         PngCase{"NormalFewColours", 0, testing::Colours(5), KnownDc::Kind::kDibSection, true, 3},
-        PngCase{"NormalTwoColours", 0, testing::Colours(2), KnownDc::Kind::kCompatibleBitmap, true, 3},
+        PngCase{"NormalTwoColours", 0, testing::Colours(2), KnownDc::Kind::kCompatibleBitmap, true,
+                3},
         PngCase{"FastPhoto", 1, testing::Photo(), KnownDc::Kind::kDibSection, true, 2},
-        PngCase{"FastFewColours", 1, testing::Colours(17), KnownDc::Kind::kCompatibleBitmap, true, 3},
+        PngCase{"FastFewColours", 1, testing::Colours(17), KnownDc::Kind::kCompatibleBitmap, true,
+                3},
         PngCase{"QuantizedPhoto", 2, testing::Photo(), KnownDc::Kind::kDibSection, false, 3},
-        PngCase{"QuantizedScreen", 2, testing::Screen(), KnownDc::Kind::kCompatibleBitmap, false, 3},
+        PngCase{"QuantizedScreen", 2, testing::Screen(), KnownDc::Kind::kCompatibleBitmap, false,
+                3},
         PngCase{"UnknownModeIsNormal", 7, testing::Photo(), KnownDc::Kind::kDibSection, true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// --- JPEG ------------------------------------------------------------------------------------------
+// --- JPEG
+// ------------------------------------------------------------------------------------------
 
 TEST_F(TransG32, JpegBaselineAndProgressive) {
   KnownDc source(image_, KnownDc::Kind::kCompatibleBitmap);
   for (int32_t progressive : {api::kBaseline, api::kProgressive, 1}) {
     const std::wstring path = folder_.File(L"capture" + std::to_wstring(progressive) + L".jpg");
-    ASSERT_EQ(jpeg_w_(source.dc(), image_.width(), image_.height(), path.c_str(), 90, progressive), 1);
+    ASSERT_EQ(jpeg_w_(source.dc(), image_.width(), image_.height(), path.c_str(), 90, progressive),
+              1);
     const DecodedImage decoded = testing::DecodeJpeg(ReadFileBytes(path));
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.width, image_.width());
@@ -308,7 +314,8 @@ TEST_F(TransG32, ASmallerAreaTakesTheTopLeftCorner) {
   for (int32_t y = 0; y < 7; ++y)
     for (int32_t x = 0; x < 10; ++x) {
       const size_t at = (static_cast<size_t>(y) * 10 + x) * 3;
-      EXPECT_EQ((testing::Rgb{decoded.rgb[at], decoded.rgb[at + 1], decoded.rgb[at + 2]}), image_.Get(x, y));
+      EXPECT_EQ((testing::Rgb{decoded.rgb[at], decoded.rgb[at + 1], decoded.rgb[at + 2]}),
+                image_.Get(x, y));
     }
 }
 
@@ -332,14 +339,19 @@ TEST_F(TransG32, AnAreaBeyondTheBitmapIsBlackThere) {
     }
 }
 
-// --- Paths -------------------------------------------------------------------------------------------
+// --- Paths
+// -------------------------------------------------------------------------------------------
 
 TEST_F(TransG32, WidePathsTakeNamesOutsideCodePage932) {
   KnownDc source(image_, KnownDc::Kind::kDibSection);
   // Umlauts, Hangul and an emoji have no code page 932 form.
   const std::wstring name = Wide(u"キャプチャ_äöü_한국_\U0001F600");
-  ASSERT_EQ(png_w_(source.dc(), image_.width(), image_.height(), folder_.File(name + L".png").c_str(), 0), 1);
-  ASSERT_EQ(jpeg_w_(source.dc(), image_.width(), image_.height(), folder_.File(name + L".jpg").c_str(), 90, -1), 1);
+  ASSERT_EQ(
+      png_w_(source.dc(), image_.width(), image_.height(), folder_.File(name + L".png").c_str(), 0),
+      1);
+  ASSERT_EQ(jpeg_w_(source.dc(), image_.width(), image_.height(),
+                    folder_.File(name + L".jpg").c_str(), 90, -1),
+            1);
   EXPECT_TRUE(testing::DecodePng(ReadFileBytes(folder_.File(name + L".png"))).ok);
   EXPECT_TRUE(testing::DecodeJpeg(ReadFileBytes(folder_.File(name + L".jpg"))).ok);
 }
@@ -351,12 +363,17 @@ TEST_F(TransG32, AnsiPathsAreInTheAnsiCodePage) {
   const std::wstring jpeg_name = Wide(u"画像表示ソフト.jpg");
   auto ansi = [](const std::wstring& text) {
     char bytes[MAX_PATH * 2];
-    const int length = WideCharToMultiByte(932, 0, text.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(932, 0, text.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
     return std::string(bytes, static_cast<size_t>(length > 0 ? length - 1 : 0));
   };
-  ASSERT_EQ(png_a_(source.dc(), image_.width(), image_.height(), ansi(folder_.File(png_name)).c_str(), 1), 1)
+  ASSERT_EQ(
+      png_a_(source.dc(), image_.width(), image_.height(), ansi(folder_.File(png_name)).c_str(), 1),
+      1)
       << "error " << GetLastError();
-  ASSERT_EQ(jpeg_a_(source.dc(), image_.width(), image_.height(), ansi(folder_.File(jpeg_name)).c_str(), 80, 0), 1)
+  ASSERT_EQ(jpeg_a_(source.dc(), image_.width(), image_.height(),
+                    ansi(folder_.File(jpeg_name)).c_str(), 80, 0),
+            1)
       << "error " << GetLastError();
   const DecodedImage png = testing::DecodePng(ReadFileBytes(folder_.File(png_name)));
   ASSERT_TRUE(png.ok) << png.error;
@@ -406,7 +423,8 @@ TEST_P(TransG32Failure, ReturnsZeroSetsTheErrorAndLeavesNoFile) {
 INSTANTIATE_TEST_SUITE_P(
     Reasons, TransG32Failure,
     ::testing::Values(
-        FailureCase{"MissingFolder", 45, 31, false, false, L"no such folder\\a.img", ERROR_PATH_NOT_FOUND},
+        FailureCase{"MissingFolder", 45, 31, false, false, L"no such folder\\a.img",
+                    ERROR_PATH_NOT_FOUND},
         FailureCase{"ZeroWidth", 0, 31, false, false, L"a.img", ERROR_INVALID_PARAMETER},
         FailureCase{"NegativeHeight", 45, -1, false, false, L"a.img", ERROR_INVALID_PARAMETER},
         FailureCase{"NullPath", 45, 31, false, true, L"", ERROR_INVALID_PARAMETER},
