@@ -17,7 +17,7 @@ class AboutView {
   // caption's underline.
   virtual void SetLinkTicked(int index, bool ticked) = 0;
   virtual void SetLinkUnderlined(int index, bool underlined) = 0;
-  // Closes the dialog; its query-unload handler runs on the way.
+  // Closes the dialog; AboutBox::OnClose runs on the way.
   virtual void Unload() = 0;
 };
 

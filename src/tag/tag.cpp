@@ -153,18 +153,18 @@ void Tag::MoveWindow(WindowHandle target) {
 
 // --- Dragging --------------------------------------------------------------------
 
-void Tag::OnLabelMouseDown(std::int16_t button, std::int16_t, float x, float y) {
+void Tag::OnLabelMouseDown(std::int16_t button, float x, float y) {
   if (button != kLeftButton) return;
   dragging = true;
   dragStartX = WholeTwips(x);
   dragStartY = WholeTwips(y);
 }
 
-void Tag::OnLabelMouseMove(std::int16_t, std::int16_t, float x, float y) {
+void Tag::OnLabelMouseMove(std::int16_t, float x, float y) {
   if (dragging) DragTo(x, y);
 }
 
-void Tag::OnLabelMouseUp(std::int16_t button, std::int16_t, float x, float y) {
+void Tag::OnLabelMouseUp(std::int16_t button, float x, float y) {
   if (button == kRightButton) RunMenuCommand(view_.ShowPopupMenu(menu));
   if (!dragging || closed_) return;
   DragTo(x, y);

@@ -55,10 +55,10 @@ class Tag {
   void MoveWindow(WindowHandle target);
 
   // Mouse input of the label; x and y in twips relative to the label.
-  void OnLabelMouseDown(std::int16_t button, std::int16_t shift, float x, float y);
-  void OnLabelMouseMove(std::int16_t button, std::int16_t shift, float x, float y);
+  void OnLabelMouseDown(std::int16_t button, float x, float y);
+  void OnLabelMouseMove(std::int16_t button, float x, float y);
   // Any button's release ends a drag; the right button's opens the menu first.
-  void OnLabelMouseUp(std::int16_t button, std::int16_t shift, float x, float y);
+  void OnLabelMouseUp(std::int16_t button, float x, float y);
   // The mouse was taken away mid-drag (another window captured it, the
   // system cancelled modes): the tag is dropped where it stands.
   void OnDragCancelled();

@@ -60,7 +60,7 @@ class TagView {
   // Shows the text viewer on the current target modal, owned by the tag
   // window; returns once it has closed.
   virtual void ShowHarvestViewer() = 0;
-  // Destroys the window; Tag's query-unload has run by then.
+  // Destroys the window; Tag::OnClose has given back what the tag lent by then.
   virtual void Destroy() = 0;
 };
 

@@ -18,9 +18,9 @@ class CommandsTest : public testing::TagFixture {
   // and lets go, as the view reports it: while the pointer moves the tag
   // follows, so the pointer ends where it grabbed the label.
   void Drag(float x, float y, int dx, int dy, std::int16_t releasedButton = kLeftButton) {
-    tag.OnLabelMouseDown(kLeftButton, 0, x, y);
-    tag.OnLabelMouseMove(kLeftButton, 0, x + dx * 15.0f, y + dy * 15.0f);
-    tag.OnLabelMouseUp(releasedButton, 0, x, y);
+    tag.OnLabelMouseDown(kLeftButton, x, y);
+    tag.OnLabelMouseMove(kLeftButton, x + dx * 15.0f, y + dy * 15.0f);
+    tag.OnLabelMouseUp(releasedButton, x, y);
   }
 };
 
@@ -41,10 +41,10 @@ TEST_F(CommandsTest, DroppingTheTagSetsItsOffsetFromTheAnchor) {
 TEST_F(CommandsTest, TheGrabbedPointStaysUnderThePointer) {
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
   const Rect before = TagRect();
-  tag.OnLabelMouseDown(kLeftButton, 0, 600.4f, 150.6f);  // made whole: 600, 151
+  tag.OnLabelMouseDown(kLeftButton, 600.4f, 150.6f);  // made whole: 600, 151
   EXPECT_EQ(tag.dragStartX, 600);
   EXPECT_EQ(tag.dragStartY, 151);
-  tag.OnLabelMouseMove(kLeftButton, 0, 600 + 10 * 15, 151 - 5 * 15);
+  tag.OnLabelMouseMove(kLeftButton, 600 + 10 * 15, 151 - 5 * 15);
   EXPECT_EQ(TagRect().left, before.left + 10);
   EXPECT_EQ(TagRect().top, before.top - 5);
   tag.OnTick();  // the loop does not pull the tag back meanwhile
@@ -57,8 +57,8 @@ TEST_F(CommandsTest, APointerFarFromTheLabelMovesTheTagTheRightWay) {
   desktop.SetMonitors({Rect{0, 0, 1280, 1024}, Rect{1280, 0, 7680, 1440}});
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
   const Rect before = TagRect();
-  tag.OnLabelMouseDown(kLeftButton, 0, 600, 150);
-  tag.OnLabelMouseMove(kLeftButton, 0, 600 + 2500 * 15, 150 - 2300 * 15);
+  tag.OnLabelMouseDown(kLeftButton, 600, 150);
+  tag.OnLabelMouseMove(kLeftButton, 600 + 2500 * 15, 150 - 2300 * 15);
   EXPECT_EQ(TagRect().left, before.left + 2500);
   EXPECT_EQ(TagRect().top, before.top - 2300);
 }
@@ -69,12 +69,12 @@ TEST_F(CommandsTest, EveryWayTheMouseIsLetGoEndsTheDrag) {
     const char* how;
     std::function<void(Tag&)> letGo;
   } cases[] = {
-      {"middle button released", [](Tag& t) { t.OnLabelMouseUp(kMiddleButton, 0, 600, 150); }},
+      {"middle button released", [](Tag& t) { t.OnLabelMouseUp(kMiddleButton, 600, 150); }},
       {"another window took the mouse", [](Tag& t) { t.OnDragCancelled(); }},
   };
   for (const auto& c : cases) {
-    tag.OnLabelMouseDown(kLeftButton, 0, 600, 150);
-    tag.OnLabelMouseMove(kLeftButton, 0, 600 + 20 * 15, 150);
+    tag.OnLabelMouseDown(kLeftButton, 600, 150);
+    tag.OnLabelMouseMove(kLeftButton, 600 + 20 * 15, 150);
     c.letGo(tag);
     EXPECT_FALSE(tag.dragging) << c.how;
     // Dropped where it stands: the offset keeps it there.
@@ -89,7 +89,7 @@ TEST_F(CommandsTest, EveryWayTheMouseIsLetGoEndsTheDrag) {
 }
 
 TEST_F(CommandsTest, HalfTwipsAreMadeWholeToEven) {
-  tag.OnLabelMouseDown(kLeftButton, 0, 2.5f, 3.5f);
+  tag.OnLabelMouseDown(kLeftButton, 2.5f, 3.5f);
   EXPECT_EQ(tag.dragStartX, 2);
   EXPECT_EQ(tag.dragStartY, 4);
 }
@@ -107,8 +107,8 @@ TEST_F(CommandsTest, DroppingWithoutTargetKeepsTheOffsets) {
 TEST_F(CommandsTest, ARightClickShowsTheMenuAndChangesNothingElse) {
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
   const Rect before = TagRect();
-  tag.OnLabelMouseDown(kRightButton, 0, 100, 100);
-  tag.OnLabelMouseUp(kRightButton, 0, 100, 100);
+  tag.OnLabelMouseDown(kRightButton, 100, 100);
+  tag.OnLabelMouseUp(kRightButton, 100, 100);
   ASSERT_EQ(view.shownMenus.size(), 1u);
   EXPECT_FALSE(tag.dragging);
   EXPECT_EQ(TagRect(), before);
@@ -124,14 +124,14 @@ TEST_F(CommandsTest, ARightReleaseWhileDraggingShowsTheMenuThenDrops) {
 }
 
 TEST_F(CommandsTest, TheMenuShowsTheProgramsState) {
-  tag.OnLabelMouseUp(kRightButton, 0, 0, 0);
+  tag.OnLabelMouseUp(kRightButton, 0, 0);
   EXPECT_FALSE(view.shownMenus.back().windowCommandsEnabled);  // no target: window commands off
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}, kWsExTopMost));
   view.nextMenuChoice = MenuCommand::kFixTarget;
-  tag.OnLabelMouseUp(kRightButton, 0, 0, 0);
+  tag.OnLabelMouseUp(kRightButton, 0, 0);
   view.nextMenuChoice = MenuCommand::kTitleClock;
-  tag.OnLabelMouseUp(kRightButton, 0, 0, 0);
-  tag.OnLabelMouseUp(kRightButton, 0, 0, 0);
+  tag.OnLabelMouseUp(kRightButton, 0, 0);
+  tag.OnLabelMouseUp(kRightButton, 0, 0);
   const TagMenuState& shown = view.shownMenus.back();
   EXPECT_TRUE(shown.windowCommandsEnabled);
   EXPECT_TRUE(shown.fixedTarget);
@@ -170,7 +170,7 @@ TEST_F(CommandsTest, AlwaysOnTopRefusedByTheSystemLeavesTheCheckMarkOff) {
   tag.RunMenuCommand(MenuCommand::kTargetTopMost);
   EXPECT_FALSE(IsTopMost(admin));
   EXPECT_FALSE(tag.menu.targetTopMost);
-  tag.OnLabelMouseUp(kRightButton, 0, 0, 0);
+  tag.OnLabelMouseUp(kRightButton, 0, 0);
   EXPECT_FALSE(view.shownMenus.back().targetTopMost);
   ResetRecords();
   tag.OnTick();  // the tag is not put above the target's band for nothing
@@ -288,10 +288,10 @@ TEST_F(CommandsTest, ADismissedMenuDoesNothing) {
 TEST_F(CommandsTest, ExitFromTheMenuShutsDownAndStopsTheMouseHandler) {
   const WindowHandle a = AddWindow(u"A", Rect{100, 100, 500, 400});
   Focus(a);
-  tag.OnLabelMouseDown(kLeftButton, 0, 10, 10);
+  tag.OnLabelMouseDown(kLeftButton, 10, 10);
   view.nextMenuChoice = MenuCommand::kExit;
   ResetRecords();
-  tag.OnLabelMouseUp(kRightButton, 0, 10, 10);
+  tag.OnLabelMouseUp(kRightButton, 10, 10);
   EXPECT_TRUE(view.destroyed);
   EXPECT_EQ(tag.dragOffsetX, 0);  // the drop after the menu does not run
   EXPECT_EQ(desktop.placeWindowCalls.back(),

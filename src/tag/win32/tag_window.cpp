@@ -26,14 +26,6 @@ constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 // Long titles wrap in the tooltip instead of making it screen-wide.
 constexpr int kTooltipMaxWidthPixels = 480;
 
-std::int16_t ShiftState() {
-  std::int16_t shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= 2;
-  if (GetKeyState(VK_MENU) < 0) shift |= 4;
-  return shift;
-}
-
 }  // namespace
 
 TagWindow::TagWindow(AppState& app, Platform& platform)
@@ -171,18 +163,17 @@ void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   const ScreenScale& scale = ScreenScale::Get();
   const float x = static_cast<float>(GET_X_LPARAM(lParam) * scale.tppX);
   const float y = static_cast<float>(GET_Y_LPARAM(lParam) * scale.tppY);
-  const std::int16_t shift = ShiftState();
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       SetCapture(hwnd_);
-      tag_.OnLabelMouseDown(message == WM_LBUTTONDOWN ? kLeftButton : kRightButton, shift, x, y);
+      tag_.OnLabelMouseDown(message == WM_LBUTTONDOWN ? kLeftButton : kRightButton, x, y);
       break;
     case WM_MOUSEMOVE: {
       std::int16_t buttons = 0;
       if (wParam & MK_LBUTTON) buttons |= kLeftButton;
       if (wParam & MK_RBUTTON) buttons |= kRightButton;
-      tag_.OnLabelMouseMove(buttons, shift, x, y);
+      tag_.OnLabelMouseMove(buttons, x, y);
       break;
     }
     case WM_LBUTTONUP:
@@ -194,7 +185,7 @@ void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
                                                             : kMiddleButton;
       // The drop runs before the mouse is let go: letting it go reports a
       // capture change, which would otherwise end the drag first.
-      tag_.OnLabelMouseUp(button, shift, x, y);
+      tag_.OnLabelMouseUp(button, x, y);
       if (!(wParam & (MK_LBUTTON | MK_RBUTTON)) && GetCapture() == hwnd_) ReleaseCapture();
       GiveBackForeground();
       break;
