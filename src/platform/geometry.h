@@ -13,6 +13,23 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+// The anchor of the tag's top-left corner along one axis of a target from
+// `start` to `end`, for a tag `tagSize` long, by its anchor code: 0 just
+// outside before the start edge, 1 start edges aligned, 2 centred, 3 end
+// edges aligned, 4 just outside after the end edge. A code of a hand-edited
+// settings file outside 0..4 anchors at 0, the screen's own edge.
+constexpr std::int32_t AnchorFor(std::int32_t code, std::int32_t start, std::int32_t end,
+                                 std::int32_t tagSize) {
+  switch (code) {
+    case 0: return start - tagSize;
+    case 1: return start;
+    case 2: return start + ((end - start) - tagSize) / 2;
+    case 3: return end - tagSize;
+    case 4: return end;
+    default: return 0;
+  }
+}
+
 // The top-left corner that keeps a width x height rectangle at (x, y)
 // inside `area`, moved as little as possible. The far edges are checked
 // last, so a rectangle larger than the area ends at its far edges.

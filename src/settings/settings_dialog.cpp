@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "platform/geometry.h"
 #include "resources/settings_layout.h"
 #include "settings/settings_dialog_view.h"
 
@@ -51,19 +52,11 @@ std::u16string RefusalMessage(const Settings& s, const std::vector<SettingsText>
 }  // namespace
 
 PreviewSpot PreviewPosition(std::int32_t horizontalCode, std::int32_t verticalCode) {
-  const auto along = [](std::int32_t code, std::int32_t start, std::int32_t size,
-                        std::int32_t tagSize) {
-    switch (code) {
-      case 0: return start - tagSize;
-      case 1: return start;
-      case 2: return start + (size - tagSize) / 2;
-      case 3: return start + size - tagSize;
-      default: return start + size;
-    }
-  };
-  return PreviewSpot{
-      along(horizontalCode, kPreviewWindow.left, kPreviewWindow.width, kPreviewTag.width),
-      along(verticalCode, kPreviewWindow.top, kPreviewWindow.height, kPreviewTag.height)};
+  // The tag's own rule, on the preview's window (its scroll bars give 0..4).
+  return PreviewSpot{AnchorFor(horizontalCode, kPreviewWindow.left,
+                               kPreviewWindow.left + kPreviewWindow.width, kPreviewTag.width),
+                     AnchorFor(verticalCode, kPreviewWindow.top,
+                               kPreviewWindow.top + kPreviewWindow.height, kPreviewTag.height)};
 }
 
 std::int32_t ShownTiming(std::int32_t timing) {

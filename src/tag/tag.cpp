@@ -36,18 +36,6 @@ std::int32_t TimerIntervalFor(std::int32_t timing) {
   return timing >= 1 ? timing : kDefaultTimerInterval;
 }
 
-std::int32_t AnchorFor(std::int32_t code, std::int32_t start, std::int32_t end,
-                       std::int32_t tagSize) {
-  switch (code) {
-    case 0: return start - tagSize;
-    case 1: return start;
-    case 2: return start + ((end - start) - tagSize) / 2;
-    case 3: return end - tagSize;
-    case 4: return end;
-    default: return 0;
-  }
-}
-
 Tag::Tag(AppState& app, Platform& platform, TagView& view, CaptureView& captureView)
     : app_(app), platform_(platform), view_(view), capture_(app, platform, captureView) {}
 

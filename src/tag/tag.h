@@ -22,11 +22,6 @@ inline constexpr std::int32_t kDefaultTimerInterval = 100;
 // program), so it gives the default instead.
 std::int32_t TimerIntervalFor(std::int32_t timing);
 
-// The anchor of the tag's top-left corner for an anchor code (0..4) along
-// one axis of the target's rectangle; any other code gives 0.
-std::int32_t AnchorFor(std::int32_t code, std::int32_t start, std::int32_t end,
-                       std::int32_t tagSize);
-
 // Mouse buttons as the label's handlers receive them.
 inline constexpr std::int16_t kLeftButton = 1;
 inline constexpr std::int16_t kRightButton = 2;

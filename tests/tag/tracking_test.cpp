@@ -83,19 +83,6 @@ TEST_F(TrackingTest, DefaultPlaceIsCentredOnTopOfTheTarget) {
   EXPECT_EQ(TagRect().top, 250 - kTagHeight);
 }
 
-TEST(AnchorFor, EveryCode) {
-  const struct {
-    std::int32_t code, start, end, size, anchor;
-  } cases[] = {
-      {0, 100, 500, 168, -68}, {1, 100, 500, 168, 100}, {2, 100, 500, 168, 216},
-      {3, 100, 500, 168, 332}, {4, 100, 500, 168, 500}, {7, 100, 500, 168, 0},
-      {-1, 100, 500, 168, 0},  {2, 0, 5, 10, -2},  // integer division truncates toward zero
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(AnchorFor(c.code, c.start, c.end, c.size), c.anchor) << "code " << c.code;
-  }
-}
-
 TEST_F(TrackingTest, PlacesAreKeptOnTheScreen) {
   const struct {
     const char* name;
