@@ -18,7 +18,7 @@ struct IntegerKey {
 // Stored integers in the order the file lists them; SaveFolder stands
 // between Capture/SaveType and Capture/FileType, FormatText comes last.
 constexpr IntegerKey kKeysBeforeSaveFolder[] = {
-    {u"Main", u"Timing", &Settings::timing, 100},
+    {u"Main", u"Timing", &Settings::timing, kDefaultTiming},
     {u"Position", u"X", &Settings::positionX, 2},
     {u"Position", u"Y", &Settings::positionY, 0},
     {u"Capture", u"Type", &Settings::captureType, 0},

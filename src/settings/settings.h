@@ -11,6 +11,16 @@ namespace tomarigi {
 
 class Platform;
 
+// The tracking timer's interval when Setting.ini gives none, in milliseconds.
+inline constexpr std::int32_t kDefaultTiming = 100;
+
+// The interval the tracking timer runs at for a stored Timing. A
+// hand-edited value below 1 would stop the timer (and with it the whole
+// program), so it gives the default instead.
+constexpr std::int32_t TimerIntervalFor(std::int32_t timing) {
+  return timing >= 1 ? timing : kDefaultTiming;
+}
+
 struct Settings {
   std::int32_t timing = 0;           // tracking timer interval, milliseconds
   std::int32_t positionX = 0;        // horizontal anchor code, 0..4

@@ -15,8 +15,6 @@ using namespace res;  // the control names of the layout
 
 constexpr std::int32_t kTimingMin = 1;
 constexpr std::int32_t kTimingMax = 5000;
-// A stored Timing below 1 runs the timer at this interval.
-constexpr std::int32_t kTimingInEffectBelowMin = 100;
 constexpr std::int32_t kJpegQualityMin = 1;
 constexpr std::int32_t kJpegQualityMax = 100;
 
@@ -60,7 +58,7 @@ PreviewSpot PreviewPosition(std::int32_t horizontalCode, std::int32_t verticalCo
 }
 
 std::int32_t ShownTiming(std::int32_t timing) {
-  return timing < kTimingMin ? kTimingInEffectBelowMin : Clamp(timing, kTimingMin, kTimingMax);
+  return timing < kTimingMin ? TimerIntervalFor(timing) : Clamp(timing, kTimingMin, kTimingMax);
 }
 std::int32_t ShownAnchor(std::int32_t code) { return Clamp(code, 0, 4); }
 std::int32_t ShownJpegQuality(std::int32_t quality) {

@@ -32,10 +32,6 @@ std::u16string AttachedTooltip(std::u16string_view title) {
 }
 }  // namespace
 
-std::int32_t TimerIntervalFor(std::int32_t timing) {
-  return timing >= 1 ? timing : kDefaultTimerInterval;
-}
-
 Tag::Tag(AppState& app, Platform& platform, TagView& view, CaptureView& captureView)
     : app_(app), platform_(platform), view_(view), capture_(app, platform, captureView) {}
 

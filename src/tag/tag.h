@@ -15,13 +15,6 @@ namespace tomarigi {
 
 struct AppState;
 
-inline constexpr std::int32_t kDefaultTimerInterval = 100;
-
-// The interval the tracking timer runs at for a stored Timing. A
-// hand-edited value below 1 would stop the timer (and with it the whole
-// program), so it gives the default instead.
-std::int32_t TimerIntervalFor(std::int32_t timing);
-
 // Mouse buttons as the label's handlers receive them.
 inline constexpr std::int16_t kLeftButton = 1;
 inline constexpr std::int16_t kRightButton = 2;

@@ -348,5 +348,13 @@ TEST(NumberText, LeadingBlankForZeroAndPositive) {
   EXPECT_EQ(NumberText(INT32_MIN), u"-2147483648");
 }
 
+TEST(TimerIntervalFor, IntervalsThatWouldStopTheTimerGiveTheDefault) {
+  EXPECT_EQ(TimerIntervalFor(1), 1);
+  EXPECT_EQ(TimerIntervalFor(5000), 5000);
+  EXPECT_EQ(TimerIntervalFor(60000), 60000);
+  EXPECT_EQ(TimerIntervalFor(0), 100);
+  EXPECT_EQ(TimerIntervalFor(-20), 100);
+}
+
 }  // namespace
 }  // namespace tomarigi

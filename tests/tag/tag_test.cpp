@@ -55,14 +55,6 @@ TEST_F(TagTest, TimerRunsAtTheStoredInterval) {
   EXPECT_EQ(view.timerInterval, 250);
 }
 
-TEST(TimerIntervalFor, IntervalsThatWouldStopTheTimerGiveTheDefault) {
-  EXPECT_EQ(TimerIntervalFor(1), 1);
-  EXPECT_EQ(TimerIntervalFor(5000), 5000);
-  EXPECT_EQ(TimerIntervalFor(60000), 60000);
-  EXPECT_EQ(TimerIntervalFor(0), 100);
-  EXPECT_EQ(TimerIntervalFor(-20), 100);
-}
-
 TEST_F(TagTest, ShutdownGivesTheLastTargetItsOwnTopmostStateBack) {
   for (const bool wasTopMost : {false, true}) {
     const WindowHandle target =
