@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text_rules.h"
+
 namespace tomarigi {
 namespace {
 
@@ -70,9 +72,7 @@ bool StartsWithIgnoringCase(std::u16string_view format, std::size_t pos,
                             std::u16string_view lowerToken) {
   if (format.size() - pos < lowerToken.size()) return false;
   for (std::size_t i = 0; i < lowerToken.size(); ++i) {
-    char16_t c = format[pos + i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
-    if (c != lowerToken[i]) return false;
+    if (AsciiLower(format[pos + i]) != lowerToken[i]) return false;
   }
   return true;
 }

@@ -2,13 +2,9 @@
 
 #include "core/app_state.h"
 #include "platform/platform.h"
+#include "platform/text_rules.h"
 
 namespace tomarigi {
-
-std::u16string WithTrailingBackslash(std::u16string folder) {
-  if (folder.empty() || folder.back() != u'\\') folder += u'\\';
-  return folder;
-}
 
 void InitializeApp(AppState& app, Platform& platform) {
   app.ownWindows.Reset();

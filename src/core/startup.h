@@ -14,7 +14,4 @@ inline constexpr std::u16string_view kImageLibraryName = u"TransG32.dll";
 // looks for the image writer library beside it and loads the settings.
 void InitializeApp(AppState& app, Platform& platform);
 
-// A folder path with exactly one trailing backslash.
-std::u16string WithTrailingBackslash(std::u16string folder);
-
 }  // namespace tomarigi

@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include "platform/codepage.h"
+#include "platform/text_rules.h"
 
 namespace tomarigi {
 namespace {
@@ -23,16 +24,10 @@ std::u16string_view Trim(std::u16string_view text) {
   return text;
 }
 
-// Names ignore the case of ASCII letters only; full-width, Greek and
-// Cyrillic letters must match exactly, as with the system's functions.
-char16_t FoldCase(char16_t c) {
-  return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
-}
-
 bool NamesEqual(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
 }

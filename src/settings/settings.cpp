@@ -1,8 +1,10 @@
 #include "settings/settings.h"
 
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
+#include "platform/text_rules.h"
 #include "settings/ini_file.h"
 
 namespace tomarigi {
@@ -60,8 +62,7 @@ Settings LoadSettings(Platform& platform, std::u16string_view appFolder, bool im
     settings.*k.field = ReadProfileInt(file, k.section, k.key, k.defaultValue);
   }
   settings.saveFolder = ReadProfileString(file, kSaveFolderSection, kSaveFolderKey, appFolder);
-  if (settings.saveFolder.empty() || settings.saveFolder.back() != u'\\')
-    settings.saveFolder += u'\\';
+  settings.saveFolder = WithTrailingBackslash(std::move(settings.saveFolder));
   for (const IntegerKey& k : kKeysAfterSaveFolder) {
     settings.*k.field = ReadProfileInt(file, k.section, k.key, k.defaultValue);
   }

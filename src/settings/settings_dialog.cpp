@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "platform/geometry.h"
+#include "platform/text_rules.h"
 #include "resources/settings_layout.h"
 #include "settings/settings_dialog_view.h"
 
@@ -25,12 +26,6 @@ std::u16string Decimal(std::int32_t value) {
 
 std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) {
   return value < low ? low : value > high ? high : value;
-}
-
-// The folder as stored: with one trailing backslash ("\" for an empty box).
-std::u16string StoredFolder(std::u16string folder) {
-  if (folder.empty() || folder.back() != u'\\') folder += u'\\';
-  return folder;
 }
 
 // One paragraph per text Setting.ini cannot hold: why, and the text itself.
@@ -138,7 +133,7 @@ void SettingsDialog::OnOk() {
   s.positionY = view_.ScrollValue(kVerticalAnchor);
   s.captureType = OptionValue(kCaptureTypeOptions);
   s.saveType = OptionValue(kSaveTypeOptions);
-  s.saveFolder = StoredFolder(view_.Text(kFolder));
+  s.saveFolder = WithTrailingBackslash(view_.Text(kFolder));
   s.fileType = OptionValue(kFileTypeOptions);
   s.jpegQuality = view_.ScrollValue(kQualityBar);
   s.jpegProgressive = view_.Checked(kProgressive) ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_rules.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
@@ -262,9 +263,7 @@ std::u16string TextWritten(const std::vector<wchar_t>& buffer, LRESULT claimedCo
 bool IsEditClassName(std::u16string_view name) {
   // "Edit", and the rich edits ("RichEdit20W", "RICHEDIT50W", ...).
   std::u16string lower(name);
-  for (char16_t& c : lower) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
+  for (char16_t& c : lower) c = AsciiLower(c);
   return lower == u"edit" || lower.starts_with(u"richedit");
 }
 
