@@ -15,6 +15,7 @@
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/windows_api.h"
 #include "resources/harvest_layout.h"
+#include "win32/false_text_control.h"
 
 namespace tomarigi::win32 {
 namespace {
@@ -186,35 +187,6 @@ TEST(HarvestWin32, AControlClosedBeforeItsReadHasNoTextAndDidNotFailToAnswer) {
   EXPECT_EQ(platform.ReadControlText(FromHwnd(control), 1024, 100), u"");
 }
 
-// A control that answers text reads falsely: its length as `claimedLength`,
-// and after writing at most its buffer's worth of `text` (with a NUL only
-// where `writesNul`) it claims to have copied `claimedCopied` characters,
-// or the buffer's size plus `-claimedCopied - 1000` when that is below -1000.
-struct FalseAnswers {
-  LRESULT claimedLength;
-  const wchar_t* text;
-  bool writesNul;
-  LRESULT claimedCopied;
-};
-
-LRESULT CALLBACK FalseControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto* answers =
-      reinterpret_cast<const FalseAnswers*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (answers && message == WM_GETTEXTLENGTH) return answers->claimedLength;
-  if (answers && message == WM_GETTEXT) {
-    auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-    const size_t room = static_cast<size_t>(wParam);
-    size_t length = std::min(wcslen(answers->text), room);
-    if (answers->writesNul && length == room && room > 0) --length;
-    std::copy(answers->text, answers->text + length, buffer);
-    if (answers->writesNul && length < room) buffer[length] = L'\0';
-    return answers->claimedCopied < -1000
-               ? static_cast<LRESULT>(room) + (-answers->claimedCopied - 1000)
-               : answers->claimedCopied;
-  }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 TEST(HarvestWin32, AControlAnsweringFalseCountsGivesOnlyWhatItWrote) {
   static const bool registered = [] {
     WNDCLASSW windowClass{};
@@ -229,7 +201,7 @@ TEST(HarvestWin32, AControlAnsweringFalseCountsGivesOnlyWhatItWrote) {
     const wchar_t* expected;
   } cases[] = {
       // "No length" and a copy claimed far beyond the buffer.
-      {{-1, L"偽の長さ", true, -1000 - 5000}, L"偽の長さ"},
+      {{-1, L"偽の長さ", true, 5000, true}, L"偽の長さ"},
       {{-1, L"偽の長さ", true, 100'000'000}, L"偽の長さ"},
       // A length too short for the text: the buffer holds what was asked for.
       {{3, L"本当はもっと長い", true, 1'000'000}, L"本当は"},
@@ -237,7 +209,7 @@ TEST(HarvestWin32, AControlAnsweringFalseCountsGivesOnlyWhatItWrote) {
       {{0x7FFFFFFF, L"巨大な長さ", true, -7}, L"巨大な長さ"},
       {{INTPTR_MAX, L"最大", true, INTPTR_MAX}, L"最大"},
       // No NUL written: the buffer's last unit stays ours.
-      {{2, L"XXXXXXXX", false, -1000 - 10}, L"XX"},
+      {{2, L"XXXXXXXX", false, 10, true}, L"XX"},
       // A copy claimed shorter than what was written is believed.
       {{10, L"0123456789", true, 4}, L"0123"},
   };

@@ -1,23 +1,15 @@
 #include "false_text_window.h"
 
-#include <algorithm>
-#include <cwchar>
-
 #include "platform/win32/windows_api.h"
+#include "win32/false_text_control.h"
 #include "window_thread.h"
 #include "wire_format.h"
 
 namespace tomarigi::e2e {
 namespace {
 
-struct FalseAnswers {
-  LRESULT claimedLength;
-  const wchar_t* text;
-  bool writesNul;
-  // What WM_GETTEXT returns: this, plus the buffer's size when `addRoom`.
-  LRESULT claimedCopied;
-  bool addRoom;
-};
+using win32::FalseAnswers;
+using win32::FalseControlProc;
 
 // Each claims a few characters more copied than its buffer holds: enough
 // to overrun a reader that believes it, not so many that the system's own
@@ -28,22 +20,6 @@ const FalseAnswers kControls[] = {
     {0x7FFFFFFF, L"\u5DE8\u5927\u306A\u9577\u3055", true, 10, true},  // 巨大な長さ
     {2, L"XXXXXX", false, 10, true},
 };
-
-LRESULT CALLBACK FalseControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto* answers =
-      reinterpret_cast<const FalseAnswers*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (answers && message == WM_GETTEXTLENGTH) return answers->claimedLength;
-  if (answers && message == WM_GETTEXT) {
-    auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-    const size_t room = static_cast<size_t>(wParam);
-    size_t length = std::min(wcslen(answers->text), room);
-    if (answers->writesNul && length == room && room > 0) --length;
-    std::copy(answers->text, answers->text + length, buffer);
-    if (answers->writesNul && length < room) buffer[length] = L'\0';
-    return answers->claimedCopied + (answers->addRoom ? static_cast<LRESULT>(room) : 0);
-  }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
-}
 
 LRESULT CALLBACK TopLevelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) PostQuitMessage(0);
