@@ -44,7 +44,10 @@ std::string ClipboardFormats() {
   return answer;
 }
 
-std::string ClipboardImage(std::istringstream& in) {
+// The answer of `use(memory dc, width, height)` with the clipboard's bitmap
+// selected into the memory device context.
+template <typename Use>
+std::string WithClipboardBitmap(Use use) {
   if (!OpenClipboard(nullptr)) return "err clipboard busy";
   std::string answer = "err no bitmap";
   if (const auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
@@ -53,13 +56,18 @@ std::string ClipboardImage(std::istringstream& in) {
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     const HGDIOBJ previous = SelectObject(memory, bitmap);
-    answer = Describe(memory, info.bmWidth, info.bmHeight, in);
+    answer = use(memory, info.bmWidth, info.bmHeight);
     SelectObject(memory, previous);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
   }
   CloseClipboard();
   return answer;
+}
+
+std::string ClipboardImage(std::istringstream& in) {
+  return WithClipboardBitmap(
+      [&in](HDC memory, int width, int height) { return Describe(memory, width, height, in); });
 }
 
 std::string WindowPixels(std::istringstream& in) {
@@ -139,21 +147,9 @@ std::string WindowDump(std::istringstream& in) {
 std::string ClipboardDump(std::istringstream& in) {
   std::string path;
   in >> path;
-  if (!OpenClipboard(nullptr)) return "err clipboard busy";
-  std::string answer = "err no bitmap";
-  if (const auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
-    BITMAP info{};
-    GetObjectW(bitmap, sizeof info, &info);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    const HGDIOBJ previous = SelectObject(memory, bitmap);
-    answer = DumpPixels(memory, 0, 0, info.bmWidth, info.bmHeight, Unhex(path));
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-  }
-  CloseClipboard();
-  return answer;
+  return WithClipboardBitmap([&path](HDC memory, int width, int height) {
+    return DumpPixels(memory, 0, 0, width, height, Unhex(path));
+  });
 }
 
 // Holds the clipboard open, as a program busy with it would, or lets it go.
