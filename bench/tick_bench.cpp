@@ -3,30 +3,19 @@
 // program runs.
 #include <benchmark/benchmark.h>
 
-#include "capture/fake_capture_view.h"
-#include "core/app_state.h"
-#include "core/startup.h"
-#include "platform/fake/fake_desktop.h"
-#include "tag/fake_tag_view.h"
-#include "tag/tag.h"
+#include "tag/tag_scene.h"
 
 namespace tomarigi {
 namespace {
 
-struct Scene {
-  Scene() : view(desktop), captureView(desktop), tag(app, desktop, view, captureView) {
-    InitializeApp(app, desktop);
+struct Scene : testing::TagScene {
+  Scene() {
     tag.OnLoad();
     target = desktop.AddWindow(u"議事録_2026年12月12日.txt - メモ帳", Rect{200, 150, 1000, 750});
     desktop.SetForeground(target);
     tag.OnTick();
     desktop.recordCalls = false;
   }
-  fake::FakeDesktop desktop;
-  AppState app;
-  fake::FakeTagView view;
-  fake::FakeCaptureView captureView;
-  Tag tag;
   WindowHandle target = 0;
 };
 

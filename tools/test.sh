@@ -17,6 +17,7 @@ stage() {
 
 stage "set-up" tools/setup.sh
 stage "code format" tools/check_format.sh
+stage "include layers" python3 tools/check_layers.py
 stage "native build" bash -c 'cmake --preset native >/dev/null && cmake --build --preset native'
 stage "native tests" ctest --preset native
 stage "sanitizer build" bash -c 'cmake --preset native-asan >/dev/null && cmake --build --preset native-asan'

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/command.h"
 #include "core/dialog_presence.h"
 #include "platform/platform.h"
 
@@ -18,6 +19,9 @@ std::u16string AboutVersionText();
 
 // What each link opens: the home page, and a "mailto:" link.
 std::u16string LinkTarget(int index);
+
+// The menu command opens the box over the tag, which stays where it is.
+inline constexpr CommandFrame kAboutCommandFrame{};
 
 class AboutBox {
  public:

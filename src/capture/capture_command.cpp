@@ -7,15 +7,21 @@
 
 namespace tomarigi {
 
-CaptureCommand::CaptureCommand(AppState& app, Platform& platform, CaptureView& view)
-    : app_(app), platform_(platform), view_(view) {}
+CaptureCommand::CaptureCommand(AppState& app, const Settings& settings, Platform& platform,
+                               CaptureView& view, CaptureArea area)
+    : app_(app), settings_(settings), platform_(platform), view_(view), area_(area) {}
+
+CommandEffect CaptureCommand::Run(const CommandContext& context) {
+  Capture(context.target, area_);
+  return CommandEffect::kNone;
+}
 
 void CaptureCommand::Capture(WindowHandle target, CaptureArea area) {
   const std::unique_ptr<CapturedImage> image =
       view_.Grab(target, area == CaptureArea::kWholeWindow);
   // Nothing to deliver: no file, no clipboard change, nothing replaced.
   if (!image) return;
-  if (app_.settings.captureType == 0) {
+  if (settings_.captureType == 0) {
     view_.PutOnClipboard(*image, target);
   } else {
     DeliverToFile(*image);
@@ -30,7 +36,7 @@ SaveDialogRequest CaptureCommand::SaveRequest(std::u16string folder, std::u16str
 }
 
 std::optional<SaveChoice> CaptureCommand::ChooseFile() {
-  const Settings& s = app_.settings;
+  const Settings& s = settings_;
   if (s.saveType != 0) {
     return SaveChoice{s.saveFolder + DateTimeName(platform_.LocalTime()),
                       FormatForFileType(s.fileType)};
@@ -98,8 +104,7 @@ WriteOutcome CaptureCommand::WriteTemporary(const CapturedImage& image, ImageFor
     if (platform_.FileExists(temporary)) continue;
     // The writer creates only a new file: a name taken since the look-up is
     // refused, and the next one is tried.
-    WriteOutcome outcome =
-        view_.WriteImage(image, format, ImageOptionsFor(app_.settings), temporary);
+    WriteOutcome outcome = view_.WriteImage(image, format, ImageOptionsFor(settings_), temporary);
     if (!outcome.pathTaken) return outcome;
   }
   return {false, std::u16string(res::kNoTemporaryName)};

@@ -13,7 +13,9 @@
 
 #include "capture/capture_naming.h"
 #include "capture/capture_view.h"
+#include "core/command.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 
 namespace tomarigi {
 
@@ -21,9 +23,16 @@ struct AppState;
 
 enum class CaptureArea { kWholeWindow, kClientArea };
 
-class CaptureCommand {
+// One of the popup menu's two capture commands: of the whole window or of
+// its client area.
+class CaptureCommand : public Command {
  public:
-  CaptureCommand(AppState& app, Platform& platform, CaptureView& view);
+  CaptureCommand(AppState& app, const Settings& settings, Platform& platform, CaptureView& view,
+                 CaptureArea area);
+
+  // The tag must not show in the picture.
+  CommandFrame Frame() const override { return CommandFrame{.hidesTag = true}; }
+  CommandEffect Run(const CommandContext& context) override;
 
   void Capture(WindowHandle target, CaptureArea area);
 
@@ -45,8 +54,10 @@ class CaptureCommand {
   void TellFailure(const std::u16string& path, std::u16string_view reason);
 
   AppState& app_;
+  const Settings& settings_;
   Platform& platform_;
   CaptureView& view_;
+  CaptureArea area_;
 };
 
 }  // namespace tomarigi

@@ -15,8 +15,6 @@ constexpr std::size_t kMaxTimedOutTitles = 4;
 // bounds the work should the fake desktop's clock stand still.
 constexpr int kMaxRestoreRounds = 16;
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 std::u16string Composed(std::u16string_view clock, std::u16string_view base, bool before) {
   std::u16string title;
   title.reserve(clock.size() + base.size());
@@ -89,7 +87,7 @@ void Send(ClockedWindow& record, TitleWriter& writer, std::u16string_view curren
 }
 
 void KeepClock(ClockedWindow& record, Platform& platform, std::u16string_view clock, bool before) {
-  const std::u16string current = GetWindowTitle(platform, record.window);
+  const std::u16string current = ReadWindowTitle(platform, record.window);
   if (current.empty()) return;
   const std::u16string* base = RecognisedBase(record, current);
   // Not ours: the application set a title of its own, the base from now on.
@@ -97,7 +95,7 @@ void KeepClock(ClockedWindow& record, Platform& platform, std::u16string_view cl
   std::u16string title = Composed(clock, record.baseTitle, before);
   // A title longer than the read buffer would come back cut, and the cut
   // text would be taken for the window's own title: show no clock then.
-  if (title.size() > kTitleBufferChars - 1) title = record.baseTitle;
+  if (title.size() > kTextBufferChars - 1) title = record.baseTitle;
   Send(record, platform.TitleWrites(), current, std::move(title), record.baseTitle);
 }
 
@@ -111,7 +109,7 @@ bool IsSettled(const ClockedWindow& record) {
 // clock of ours and none can still arrive.
 bool GiveBack(ClockedWindow& record, Platform& platform) {
   if (IsSettled(record) || !platform.WindowExists(record.window)) return true;
-  const std::u16string current = GetWindowTitle(platform, record.window);
+  const std::u16string current = ReadWindowTitle(platform, record.window);
   const std::u16string* base = RecognisedBase(record, current);
   // A title the application set itself is sent back unchanged when a
   // clock may still arrive: it then arrives after that clock.
@@ -123,18 +121,6 @@ bool GiveBack(ClockedWindow& record, Platform& platform) {
 }
 
 }  // namespace
-
-std::u16string FitToTextBuffer(std::u16string text) {
-  if (const size_t nul = text.find(u'\0'); nul != std::u16string::npos) text.resize(nul);
-  if (text.size() > kTitleBufferChars - 1) text.resize(kTitleBufferChars - 1);
-  // A text cut by the buffer must not end in half a character.
-  if (text.size() == kTitleBufferChars - 1 && IsHighSurrogate(text.back())) text.pop_back();
-  return text;
-}
-
-std::u16string GetWindowTitle(Platform& platform, WindowHandle window) {
-  return FitToTextBuffer(platform.WindowText(window, kTitleBufferChars));
-}
 
 void SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle window,
                    std::u16string_view text, ClockSide side) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/window_text.h"
 
 namespace tomarigi {
 
@@ -56,21 +57,8 @@ struct TitleClockState {
   std::vector<ClockedWindow> windows;
 };
 
-// Titles are read through a buffer of this many characters (the last for
-// the terminating NUL).
-inline constexpr std::size_t kTitleBufferChars = 1024;
-
 // How long the program waits, on its way out, for the titles it gives back.
 inline constexpr std::uint32_t kTitleRestoreWaitMs = 2000;
-
-// A text as a read through that buffer gives it: ended at its first NUL,
-// cut to at most 1023 UTF-16 units, never ending in half of a surrogate
-// pair that the cut split.
-std::u16string FitToTextBuffer(std::u16string text);
-
-// A window's text, at most 1023 UTF-16 units, never ending in half of a
-// surrogate pair; empty for a window that does not exist.
-std::u16string GetWindowTitle(Platform& platform, WindowHandle window);
 
 // One step of the clock, on every tick: takes in what the title writer
 // reports, keeps `text` on `side` of `window`'s title and gives every other

@@ -11,7 +11,6 @@ void InitializeApp(AppState& app, Platform& platform) {
   app.appFolder = WithTrailingBackslash(platform.ExecutableFolder());
   app.imageLibraryPresent =
       platform.IsNormalFile(app.appFolder + std::u16string(kImageLibraryName));
-  app.settings = LoadSettings(platform, app.appFolder, app.imageLibraryPresent);
 }
 
 }  // namespace tomarigi

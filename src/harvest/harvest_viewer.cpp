@@ -7,8 +7,9 @@
 
 namespace tomarigi {
 
-HarvestViewer::HarvestViewer(AppState& app, Platform& platform, HarvestView& view)
-    : app_(app), platform_(platform), view_(view), presence_(app.ownWindows, platform) {}
+HarvestViewer::HarvestViewer(AppState& app, Platform& platform, HarvestView& view,
+                             WindowHandle target)
+    : platform_(platform), view_(view), target_(target), presence_(app.ownWindows, platform) {}
 
 void HarvestViewer::OnLoad() {
   presence_.Enter(view_.Handle());
@@ -18,9 +19,7 @@ void HarvestViewer::OnLoad() {
 void HarvestViewer::OnHarvestAgain() {
   view_.ClearLines();
   lines_.clear();
-  // The tracking loop is paused while the viewer is open, so every harvest
-  // reads the same window.
-  Harvest harvest = HarvestTexts(platform_, app_.targetWindow, view_.MenusTicked());
+  Harvest harvest = HarvestTexts(platform_, target_, view_.MenusTicked());
   lines_ = std::move(harvest.lines);
   if (harvest.incomplete) lines_.emplace_back(res::kHarvestIncompleteNotice);
   view_.AddLines(lines_);

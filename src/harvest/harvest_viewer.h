@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command.h"
 #include "core/dialog_presence.h"
 #include "platform/platform.h"
 
@@ -15,9 +16,13 @@ namespace tomarigi {
 struct AppState;
 class HarvestView;
 
+// The menu command opens the viewer over the tag, which stays where it is.
+inline constexpr CommandFrame kHarvestCommandFrame{};
+
 class HarvestViewer {
  public:
-  HarvestViewer(AppState& app, Platform& platform, HarvestView& view);
+  // Every harvest while the viewer is open reads `target`.
+  HarvestViewer(AppState& app, Platform& platform, HarvestView& view, WindowHandle target);
 
   // Topmost, registered as one of the program's windows, then the first harvest.
   void OnLoad();
@@ -36,9 +41,9 @@ class HarvestViewer {
   const std::vector<std::u16string>& Lines() const { return lines_; }
 
  private:
-  AppState& app_;
   Platform& platform_;
   HarvestView& view_;
+  WindowHandle target_;
   std::vector<std::u16string> lines_;
   DialogPresence presence_;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "clock/title_clock.h"
+#include "platform/window_text.h"
 
 namespace tomarigi {
 namespace {
@@ -13,7 +13,7 @@ class Harvester {
       : platform_(platform), deadline_(platform.MonotonicMilliseconds() + budgetMs) {}
 
   void AddTitle(WindowHandle target) {
-    harvest_.lines.push_back(GetWindowTitle(platform_, target));
+    harvest_.lines.push_back(ReadWindowTitle(platform_, target));
   }
 
   void AddMenu(MenuHandle menu, int depth) {
@@ -44,7 +44,7 @@ class Harvester {
       const auto timeout = static_cast<std::uint32_t>(
           std::min<std::uint64_t>(deadline_ - now, kControlReadTimeoutMs));
       std::optional<std::u16string> text =
-          platform_.ReadControlText(control, kTitleBufferChars, timeout);
+          platform_.ReadControlText(control, kTextBufferChars, timeout);
       if (!text) {
         harvest_.incomplete = true;
         continue;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app_state.h"
+
 namespace tomarigi {
 
 class Platform;
@@ -48,6 +50,10 @@ std::u16string SettingsFilePath(std::u16string_view appFolder);
 // `appFolder`). Without the image library FileType becomes 0 (BMP) in the
 // record only.
 Settings LoadSettings(Platform& platform, std::u16string_view appFolder, bool imageLibraryPresent);
+// The same for the program as start-up found it.
+inline Settings LoadSettings(Platform& platform, const AppState& app) {
+  return LoadSettings(platform, app.appFolder, app.imageLibraryPresent);
+}
 
 // The texts of the record, by what they hold.
 enum class SettingsText { kSaveFolder, kFormatText };

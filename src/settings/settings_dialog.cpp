@@ -62,13 +62,18 @@ std::int32_t ShownJpegQuality(std::int32_t quality) {
 int ShownChoice(std::int32_t value) { return value == 0 ? 0 : 1; }
 int ShownOf3(std::int32_t value) { return value >= 0 && value <= 2 ? value : 0; }
 
-SettingsDialog::SettingsDialog(AppState& app, Platform& platform, SettingsDialogView& view)
-    : app_(app), platform_(platform), view_(view), presence_(app.ownWindows, platform) {}
+SettingsDialog::SettingsDialog(AppState& app, const Settings& current, Platform& platform,
+                               SettingsDialogView& view)
+    : app_(app),
+      current_(current),
+      platform_(platform),
+      view_(view),
+      presence_(app.ownWindows, platform) {}
 
 void SettingsDialog::OnLoad() {
   presence_.Enter(view_.Handle());
 
-  const Settings& s = app_.settings;
+  const Settings& s = current_;
   view_.SetScrollValue(kTimingBar, ShownTiming(s.timing));
   view_.SetScrollValue(kHorizontalAnchor, ShownAnchor(s.positionX));
   view_.SetScrollValue(kVerticalAnchor, ShownAnchor(s.positionY));
@@ -127,7 +132,7 @@ int SettingsDialog::OptionValue(std::span<const int> group) const {
 }
 
 void SettingsDialog::OnOk() {
-  Settings s = app_.settings;
+  Settings s = current_;
   s.timing = view_.ScrollValue(kTimingBar);
   s.positionX = view_.ScrollValue(kHorizontalAnchor);
   s.positionY = view_.ScrollValue(kVerticalAnchor);

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
+#include "core/command.h"
 #include "core/dialog_presence.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -36,9 +38,23 @@ int ShownChoice(std::int32_t value);
 // A format or PNG mode outside 0..2 is used as 0.
 int ShownOf3(std::int32_t value);
 
+// The menu command opens the dialog over the tag; the clock leaves the
+// title meanwhile, since the dialog may change its format and side.
+inline constexpr CommandFrame kSettingsCommandFrame{.removesTitleClock = true};
+
+// What the dialog saved (nothing when cancelled) replaces the settings in
+// force.
+inline CommandEffect TakeSavedSettings(std::optional<Settings> saved, Settings& inForce) {
+  if (!saved) return CommandEffect::kNone;
+  inForce = std::move(*saved);
+  return CommandEffect::kSettingsChanged;
+}
+
 class SettingsDialog {
  public:
-  SettingsDialog(AppState& app, Platform& platform, SettingsDialogView& view);
+  // Shows `current`, the settings in force.
+  SettingsDialog(AppState& app, const Settings& current, Platform& platform,
+                 SettingsDialogView& view);
 
   void OnLoad();
   // A scroll bar's value changed (also while its thumb is dragged).
@@ -56,7 +72,7 @@ class SettingsDialog {
   void OnClose();
 
   // The settings OK saved, or nothing when the dialog was cancelled.
-  const std::optional<Settings>& saved() const { return saved_; }
+  const std::optional<Settings>& Saved() const { return saved_; }
 
   // The index in `group` of its first selected button, or the group's size
   // when none is selected.
@@ -67,6 +83,7 @@ class SettingsDialog {
   void ShowValues();
 
   AppState& app_;
+  const Settings& current_;
   Platform& platform_;
   SettingsDialogView& view_;
   DialogPresence presence_;

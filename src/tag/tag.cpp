@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "clock/title_clock.h"
 #include "core/app_state.h"
-#include "platform/geometry.h"
 #include "resources/tag_face.h"
 
 namespace tomarigi {
@@ -32,14 +30,15 @@ std::u16string AttachedTooltip(std::u16string_view title) {
 }
 }  // namespace
 
-Tag::Tag(AppState& app, Platform& platform, TagView& view, CaptureView& captureView)
-    : app_(app), platform_(platform), view_(view), capture_(app, platform, captureView) {}
+Tag::Tag(AppState& app, const Settings& settings, Platform& platform, TagView& view,
+         MenuCommands& commands)
+    : app_(app), settings_(settings), platform_(platform), view_(view), commands_(commands) {}
 
 void Tag::OnLoad() {
   platform_.PlaceWindow(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
   const SizeTwips client = view_.ClientSize();
   view_.SetLabelBounds(0, 0, client.width, client.height);
-  view_.SetTimerInterval(TimerIntervalFor(app_.settings.timing));
+  view_.SetTimerInterval(TimerIntervalFor(settings_.timing));
   app_.ownWindows.RegisterOwnWindow(view_.Handle());
   app_.targetWindow = view_.Handle();
 }
@@ -49,23 +48,23 @@ void Tag::OnClose() {
   closed_ = true;
   GiveTargetItsTopMostStateBack();
   platform_.PlaceWindow(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, kZOrderOnly);
-  RestoreTitles(app_.titleClock, platform_, kTitleRestoreWaitMs);
+  RestoreTitles(titleClock_, platform_, kTitleRestoreWaitMs);
 }
 
 // --- Tracking loop ---------------------------------------------------------------
 
 void Tag::OnTick() {
-  if (busy || closed_) return;
-  if (!menu.fixedTarget) {
+  if (busy_ || closed_) return;
+  if (!menu_.fixedTarget) {
     const WindowHandle foreground = platform_.ForegroundWindow();
     if (!app_.ownWindows.IsOwnWindow(foreground)) app_.targetWindow = foreground;
   }
   if (app_.ownWindows.IsOwnWindow(app_.targetWindow)) return;
-  if (app_.targetWindow != attachedTarget) Attach();
+  if (app_.targetWindow != attachedTarget_) Attach();
 
   if (platform_.WindowExists(app_.targetWindow)) {
-    MoveWindow(app_.targetWindow);
-    if (menu.titleClock) {
+    PlaceOn(app_.targetWindow);
+    if (menu_.titleClock) {
       KeepClock();
     } else {
       RemoveClock();
@@ -80,54 +79,52 @@ bool Tag::IsTopMost(WindowHandle window) {
 }
 
 void Tag::GiveTargetItsTopMostStateBack() {
-  if (attachedTarget == 0) return;
-  platform_.PlaceWindow(attachedTarget, TopMostBand(targetTopMost), 0, 0, 0, 0, kZOrderOnly);
+  if (attachedTarget_ == 0) return;
+  platform_.PlaceWindow(attachedTarget_, TopMostBand(targetTopMost_), 0, 0, 0, 0, kZOrderOnly);
 }
 
 void Tag::Attach() {
   GiveTargetItsTopMostStateBack();  // to the window left behind
-  targetTopMost = IsTopMost(app_.targetWindow);
-  menu.targetTopMost = targetTopMost;
+  targetTopMost_ = IsTopMost(app_.targetWindow);
+  menu_.targetTopMost = targetTopMost_;
   platform_.PlaceWindow(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
-  view_.SetTooltipText(AttachedTooltip(GetWindowTitle(platform_, app_.targetWindow)));
-  menu.windowCommandsEnabled = true;
-  attachedTarget = app_.targetWindow;
+  view_.SetTooltipText(AttachedTooltip(ReadWindowTitle(platform_, app_.targetWindow)));
+  menu_.windowCommandsEnabled = true;
+  attachedTarget_ = app_.targetWindow;
 }
 
 void Tag::Detach() {
   RemoveClock();
   app_.targetWindow = view_.Handle();
   view_.SetTooltipText(res::kTooltipNoTarget);
-  menu.fixedTarget = false;
-  menu.windowCommandsEnabled = false;
+  menu_.fixedTarget = false;
+  menu_.windowCommandsEnabled = false;
   platform_.PlaceWindow(view_.Handle(), swp::kTop, 0, 0, 0, 0, kMoveOnly);
 }
 
 void Tag::KeepClock() {
   const LocalDateTime now = platform_.LocalTime();
   const std::u16string& text =
-      clock_.Format(app_.settings.formatText,
+      clock_.Format(settings_.formatText,
                     MakeClockTime(now.year, now.month, now.day, now.hour, now.minute, now.second));
   // Another window that had the clock gets its own title back meanwhile.
-  SetTitleClock(app_.titleClock, platform_, app_.targetWindow, text,
-                ClockSideFor(app_.settings.clockPosition));
+  SetTitleClock(titleClock_, platform_, app_.targetWindow, text,
+                ClockSideFor(settings_.clockPosition));
 }
 
-void Tag::RemoveClock() {
-  SetTitleClock(app_.titleClock, platform_, 0, u"", ClockSide::kBeforeTitle);
-}
+void Tag::RemoveClock() { SetTitleClock(titleClock_, platform_, 0, u"", ClockSide::kBeforeTitle); }
 
-void Tag::MoveWindow(WindowHandle target) {
+void Tag::PlaceOn(WindowHandle target) {
   const SizePixels tag = view_.OuterSize();
   const Rect rect = platform_.WindowRect(target);
-  anchorX = AnchorFor(app_.settings.positionX, rect.left, rect.right, tag.width);
-  anchorY = AnchorFor(app_.settings.positionY, rect.top, rect.bottom, tag.height);
+  anchor_.x = AnchorFor(settings_.positionX, rect.left, rect.right, tag.width);
+  anchor_.y = AnchorFor(settings_.positionY, rect.top, rect.bottom, tag.height);
   // Kept on the monitor that holds the target.
-  const Point at = KeepInside(anchorX + dragOffsetX, anchorY + dragOffsetY, tag.width, tag.height,
-                              platform_.MonitorRect(target));
+  const Point at = KeepInside(anchor_.x + dragOffset_.x, anchor_.y + dragOffset_.y, tag.width,
+                              tag.height, platform_.MonitorRect(target));
 
-  if (dragging) return;
-  if (menu.targetTopMost) {
+  if (dragging_) return;
+  if (menu_.targetTopMost) {
     // Above the target, which is itself in the topmost band.
     platform_.PlaceWindow(view_.Handle(), swp::kTopMost, at.x, at.y, 0, 0, kMoveAndZOrder);
   } else {
@@ -139,33 +136,31 @@ void Tag::MoveWindow(WindowHandle target) {
 
 void Tag::OnLabelMouseDown(std::int16_t button, float x, float y) {
   if (button != kLeftButton) return;
-  dragging = true;
-  dragStartX = WholeTwips(x);
-  dragStartY = WholeTwips(y);
+  dragging_ = true;
+  dragStart_ = Point{WholeTwips(x), WholeTwips(y)};
 }
 
 void Tag::OnLabelMouseMove(std::int16_t, float x, float y) {
-  if (dragging) DragTo(x, y);
+  if (dragging_) DragTo(x, y);
 }
 
 void Tag::OnLabelMouseUp(std::int16_t button, float x, float y) {
-  if (button == kRightButton) RunMenuCommand(view_.ShowPopupMenu(menu));
-  if (!dragging || closed_) return;
+  if (button == kRightButton) RunMenuCommand(view_.ShowPopupMenu(menu_));
+  if (!dragging_ || closed_) return;
   DragTo(x, y);
   Drop();
 }
 
 void Tag::OnDragCancelled() {
-  if (!dragging || closed_) return;
+  if (!dragging_ || closed_) return;
   Drop();
 }
 
 void Tag::Drop() {
-  dragging = false;
+  dragging_ = false;
   if (app_.targetWindow == view_.Handle()) return;
   const Rect tag = platform_.WindowRect(view_.Handle());
-  dragOffsetX = tag.left - anchorX;
-  dragOffsetY = tag.top - anchorY;
+  dragOffset_ = Point{tag.left - anchor_.x, tag.top - anchor_.y};
 }
 
 void Tag::DragTo(float x, float y) {
@@ -173,71 +168,39 @@ void Tag::DragTo(float x, float y) {
   // pointer is from where it grabbed the label.
   const DisplayMetrics display = platform_.Display();
   const Rect tag = platform_.WindowRect(view_.Handle());
-  const std::int32_t leftTwips = tag.left * display.twipsPerPixelX + WholeTwips(x) - dragStartX;
-  const std::int32_t topTwips = tag.top * display.twipsPerPixelY + WholeTwips(y) - dragStartY;
+  const std::int32_t leftTwips = tag.left * display.twipsPerPixelX + WholeTwips(x) - dragStart_.x;
+  const std::int32_t topTwips = tag.top * display.twipsPerPixelY + WholeTwips(y) - dragStart_.y;
   platform_.PlaceWindow(view_.Handle(), swp::kTop, leftTwips / display.twipsPerPixelX,
                         topTwips / display.twipsPerPixelY, 0, 0, kMoveOnly);
 }
 
-void Tag::ResetDragOffset() {
-  dragOffsetX = 0;
-  dragOffsetY = 0;
-}
+void Tag::ResetDragOffset() { dragOffset_ = Point{}; }
 
 // --- Commands --------------------------------------------------------------------
 
 void Tag::RunMenuCommand(res::MenuCommand command) {
-  switch (command) {
-    case res::MenuCommand::kFixTarget: ToggleFixedTarget(); break;
-    case res::MenuCommand::kTitleClock: ToggleTitleClock(); break;
-    case res::MenuCommand::kTargetTopMost: ToggleTargetTopMost(); break;
-    case res::MenuCommand::kCaptureWhole: CaptureTarget(CaptureArea::kWholeWindow); break;
-    case res::MenuCommand::kCaptureClient: CaptureTarget(CaptureArea::kClientArea); break;
-    case res::MenuCommand::kSettings: ShowSettings(); break;
-    case res::MenuCommand::kAbout: ShowAbout(); break;
-    case res::MenuCommand::kHarvestTexts: HarvestTexts(); break;
-    case res::MenuCommand::kExit: Exit(); break;
-    default: break;
+  if (Command* wired = commands_.Find(command)) {
+    RunInFrame(*wired);
+  } else if (command == res::MenuCommand::kFixTarget) {
+    ToggleFixedTarget();
+  } else if (command == res::MenuCommand::kTitleClock) {
+    ToggleTitleClock();
+  } else if (command == res::MenuCommand::kTargetTopMost) {
+    ToggleTargetTopMost();
+  } else if (command == res::MenuCommand::kExit) {
+    Exit();
   }
 }
 
-void Tag::ToggleFixedTarget() { menu.fixedTarget = !menu.fixedTarget; }
+void Tag::ToggleFixedTarget() { menu_.fixedTarget = !menu_.fixedTarget; }
 
-void Tag::ToggleTitleClock() { menu.titleClock = !menu.titleClock; }
+void Tag::ToggleTitleClock() { menu_.titleClock = !menu_.titleClock; }
 
 void Tag::ToggleTargetTopMost() {
-  // targetTopMost stays: the window gets its own state back when the tag
+  // targetTopMost_ stays: the window gets its own state back when the tag
   // leaves. The system may refuse the change (an elevated program's
   // window): the check mark shows what the window really is.
-  menu.targetTopMost = platform_.SetTopMost(attachedTarget, !menu.targetTopMost);
-}
-
-void Tag::CaptureTarget(CaptureArea area) {
-  view_.SetShown(false);
-  busy = true;
-  capture_.Capture(app_.targetWindow, area);
-  view_.SetShown(true);
-  busy = false;
-}
-
-void Tag::ShowAbout() {
-  RunModalFrame([this] { view_.ShowAboutBox(); });
-}
-
-void Tag::ShowSettings() {
-  RunModalFrame([this] {
-    // The next tick writes the clock again, with the new format and side.
-    RemoveClock();
-    if (std::optional<Settings> saved = view_.ShowSettingsDialog()) {
-      app_.settings = std::move(*saved);
-      ResetDragOffset();
-    }
-    view_.SetTimerInterval(TimerIntervalFor(app_.settings.timing));
-  });
-}
-
-void Tag::HarvestTexts() {
-  RunModalFrame([this] { view_.ShowHarvestViewer(); });
+  menu_.targetTopMost = platform_.SetTopMost(attachedTarget_, !menu_.targetTopMost);
 }
 
 void Tag::Exit() {
@@ -245,13 +208,30 @@ void Tag::Exit() {
   view_.Destroy();
 }
 
-template <typename ShowDialog>
-void Tag::RunModalFrame(ShowDialog show) {
-  busy = true;
-  show();
-  busy = false;
-  if (closed_) return;
+void Tag::RunInFrame(Command& command) {
+  const CommandFrame frame = command.Frame();
+  busy_ = true;
+  if (frame.hidesTag) view_.SetShown(false);
+  // The next tick writes the clock again.
+  if (frame.removesTitleClock) RemoveClock();
+  const CommandEffect effect = command.Run(CommandContext{view_.Handle(), app_.targetWindow});
+  if (frame.hidesTag) view_.SetShown(true);
+  busy_ = false;
+  TakeEffect(effect);
+  // A dialog may have pushed the tag down within the topmost band.
+  if (closed_ || frame.hidesTag) return;
   platform_.PlaceWindow(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
+}
+
+void Tag::TakeEffect(CommandEffect effect) {
+  switch (effect) {
+    case CommandEffect::kNone: break;
+    case CommandEffect::kSettingsChanged:
+      // The anchors and the clock take the new settings from the next tick on.
+      ResetDragOffset();
+      view_.SetTimerInterval(TimerIntervalFor(settings_.timing));
+      break;
+  }
 }
 
 }  // namespace tomarigi

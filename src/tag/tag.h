@@ -1,14 +1,17 @@
 // The tag window's behaviour, kept apart from its Win32 view so the fake
-// desktop can drive it: the tracking loop, dragging, the popup menu's
-// commands and the modal command frame.
+// desktop can drive it: the tracking loop, the title clock, dragging, the
+// popup menu's own commands and the frame the other commands run in.
 #pragma once
 
 #include <cstdint>
 
-#include "capture/capture_command.h"
 #include "clock/clock_format.h"
+#include "clock/title_clock.h"
+#include "core/command.h"
+#include "platform/geometry.h"
 #include "platform/platform.h"
 #include "resources/tag_menu.h"
+#include "settings/settings.h"
 #include "tag/tag_view.h"
 
 namespace tomarigi {
@@ -22,7 +25,9 @@ inline constexpr std::int16_t kMiddleButton = 4;
 
 class Tag {
  public:
-  Tag(AppState& app, Platform& platform, TagView& view, CaptureView& captureView);
+  // `settings` is read on every tick: the settings command changes it.
+  Tag(AppState& app, const Settings& settings, Platform& platform, TagView& view,
+      MenuCommands& commands);
 
   // Runs before the window first shows: topmost, label over the client
   // area, timer started, own window registered, no target yet.
@@ -40,7 +45,7 @@ class Tag {
   void OnTick();
   // Places the tag at the anchor of `target` plus the drag offset, kept on
   // the target's monitor.
-  void MoveWindow(WindowHandle target);
+  void PlaceOn(WindowHandle target);
 
   // Mouse input of the label; x and y in twips relative to the label.
   void OnLabelMouseDown(std::int16_t button, float x, float y);
@@ -51,38 +56,33 @@ class Tag {
   // system cancelled modes): the tag is dropped where it stands.
   void OnDragCancelled();
 
+  // The popup menu's commands: the tag's own (the check items and the
+  // exit) and, in their frame, those the program wired up.
+  void RunMenuCommand(res::MenuCommand command);
   void ToggleFixedTarget();
   void ToggleTitleClock();
   void ToggleTargetTopMost();
-  // The capture: the tag hides and tracking pauses while the target's
-  // pixels are copied and delivered.
-  void CaptureTarget(CaptureArea area);
-  void ShowAbout();
-  // The settings dialog: the clock leaves the title while it is open; saved
-  // settings take effect (the timer's interval at once, the anchors, clock
-  // and capture settings from the next tick on) and the drag offset is reset.
-  void ShowSettings();
-  void HarvestTexts();
   void Exit();
-  void RunMenuCommand(res::MenuCommand command);
 
   // The tag goes back onto its anchor: the next tick places it there.
   void ResetDragOffset();
 
-  // Fields shared by the tracking loop and the commands.
-  TagMenuState menu;
-  WindowHandle attachedTarget = 0;
-  bool targetTopMost = false;  // the attached target's own state when the tag attached
-  bool busy = false;
-  bool dragging = false;
-  std::int32_t anchorX = 0;
-  std::int32_t anchorY = 0;
+  const TagMenuState& Menu() const { return menu_; }
+  // The target the tag is attached to (0 before the first).
+  WindowHandle AttachedTarget() const { return attachedTarget_; }
+  // The attached target's own always-on-top state when the tag attached.
+  bool TargetTopMost() const { return targetTopMost_; }
+  // A command is running: ticks do nothing.
+  bool Busy() const { return busy_; }
+  bool Dragging() const { return dragging_; }
+  // Where the tag stands without drag offset, in pixels.
+  Point Anchor() const { return anchor_; }
   // Where the label was grabbed, in twips.
-  std::int32_t dragStartX = 0;
-  std::int32_t dragStartY = 0;
+  Point DragStart() const { return dragStart_; }
   // How far the user dropped the tag from its anchor, in pixels.
-  std::int32_t dragOffsetX = 0;
-  std::int32_t dragOffsetY = 0;
+  Point DragOffset() const { return dragOffset_; }
+  // The windows whose titles carry, or may yet carry, the clock.
+  const TitleClockState& TitleClock() const { return titleClock_; }
 
  private:
   // The attached target gets the always-on-top state it had when the tag
@@ -95,15 +95,24 @@ class Tag {
   void RemoveClock();
   void DragTo(float x, float y);
   void Drop();
-  // Busy while the dialog runs, the tag back on top of the topmost band after.
-  template <typename ShowDialog>
-  void RunModalFrame(ShowDialog show);
+  void RunInFrame(Command& command);
+  void TakeEffect(CommandEffect effect);
 
   AppState& app_;
+  const Settings& settings_;
   Platform& platform_;
   TagView& view_;
+  MenuCommands& commands_;
   ClockFormatter clock_;
-  CaptureCommand capture_;
+  TitleClockState titleClock_;
+  TagMenuState menu_;
+  WindowHandle attachedTarget_ = 0;
+  bool targetTopMost_ = false;
+  bool busy_ = false;
+  bool dragging_ = false;
+  Point anchor_;
+  Point dragStart_;
+  Point dragOffset_;
   bool closed_ = false;
 };
 

@@ -3,12 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "platform/platform.h"
 #include "resources/tag_menu.h"
-#include "settings/settings.h"
 
 namespace tomarigi {
 
@@ -51,15 +49,6 @@ class TagView {
   // Shows the popup menu at the mouse position; returns the chosen command,
   // or kNone when the menu was dismissed.
   virtual res::MenuCommand ShowPopupMenu(const TagMenuState& state) = 0;
-  // Shows the about box modal, owned by the tag window; returns once it
-  // has closed.
-  virtual void ShowAboutBox() = 0;
-  // Shows the settings dialog modal, owned by the tag window: the settings
-  // it saved to Setting.ini, or nothing when it was cancelled.
-  virtual std::optional<Settings> ShowSettingsDialog() = 0;
-  // Shows the text viewer on the current target modal, owned by the tag
-  // window; returns once it has closed.
-  virtual void ShowHarvestViewer() = 0;
   // Destroys the window; Tag::OnClose has given back what the tag lent by then.
   virtual void Destroy() = 0;
 };

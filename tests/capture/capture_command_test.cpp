@@ -14,11 +14,13 @@ constexpr char16_t kFolder[] = u"C:\\Shots\\";
 
 class CaptureCommandTest : public ::testing::Test {
  protected:
-  CaptureCommandTest() : view(desktop), command(app, desktop, view) {
+  CaptureCommandTest()
+      : view(desktop), command(app, settings, desktop, view, CaptureArea::kWholeWindow) {
     desktop.PutFile(u"C:\\Tools\\Tomarigi\\TransG32.dll", "MZ");
     InitializeApp(app, desktop);
-    app.settings.captureType = 1;
-    app.settings.saveFolder = kFolder;
+    settings = LoadSettings(desktop, app);
+    settings.captureType = 1;
+    settings.saveFolder = kFolder;
     desktop.SetLocalTime({2003, 7, 14, 9, 5, 3});
     target = desktop.AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   }
@@ -29,13 +31,14 @@ class CaptureCommandTest : public ::testing::Test {
 
   fake::FakeDesktop desktop;
   AppState app;
+  Settings settings;
   fake::FakeCaptureView view;
   CaptureCommand command;
   WindowHandle target = 0;
 };
 
 TEST_F(CaptureCommandTest, TheClipboardGetsTheWholeWindowOrItsClientArea) {
-  app.settings.captureType = 0;
+  settings.captureType = 0;
   command.Capture(target, CaptureArea::kWholeWindow);
   ASSERT_TRUE(view.clipboard);
   EXPECT_EQ(view.clipboard->width, 400);
@@ -49,12 +52,12 @@ TEST_F(CaptureCommandTest, TheClipboardGetsTheWholeWindowOrItsClientArea) {
 }
 
 TEST_F(CaptureCommandTest, NothingCapturedDeliversNothing) {
-  app.settings.captureType = 0;
+  settings.captureType = 0;
   view.minimised = true;
   command.Capture(target, CaptureArea::kClientArea);
   EXPECT_FALSE(view.clipboard);
-  app.settings.captureType = 1;
-  app.settings.saveType = 1;
+  settings.captureType = 1;
+  settings.saveType = 1;
   desktop.PutFile(u"C:\\Shots\\2003_07_14_09_05_03.bmp", "old");
   command.Capture(target, CaptureArea::kClientArea);
   command.Capture(0xDEAD, CaptureArea::kWholeWindow);  // a closed target
@@ -64,10 +67,10 @@ TEST_F(CaptureCommandTest, NothingCapturedDeliversNothing) {
 }
 
 TEST_F(CaptureCommandTest, DateAndTimeNamesNeedNoDialog) {
-  app.settings.saveType = 1;
-  app.settings.fileType = 1;
-  app.settings.jpegQuality = 85;
-  app.settings.jpegProgressive = 1;
+  settings.saveType = 1;
+  settings.fileType = 1;
+  settings.jpegQuality = 85;
+  settings.jpegProgressive = 1;
   command.Capture(target, CaptureArea::kWholeWindow);
   EXPECT_TRUE(view.saveDialogs.empty());
   EXPECT_EQ(Bytes(u"C:\\Shots\\2003_07_14_09_05_03.jpg"), "JPEG 400x300");
@@ -82,11 +85,11 @@ TEST_F(CaptureCommandTest, DateAndTimeNamesNeedNoDialog) {
 
 TEST_F(CaptureCommandTest, WithoutTheLibraryEveryFileIsABitmap) {
   app.imageLibraryPresent = false;
-  app.settings.saveType = 1;
-  app.settings.fileType = 2;  // as a hand-edited file may say
+  settings.saveType = 1;
+  settings.fileType = 2;  // as a hand-edited file may say
   command.Capture(target, CaptureArea::kWholeWindow);
   EXPECT_EQ(Bytes(u"C:\\Shots\\2003_07_14_09_05_03.bmp"), "BMP 400x300");
-  app.settings.saveType = 0;
+  settings.saveType = 0;
   view.saveAnswers.push_back(Choice(u"C:\\Shots\\a", ImageFormat::kBmp));
   command.Capture(target, CaptureArea::kWholeWindow);
   ASSERT_EQ(view.saveDialogs.size(), 1u);
@@ -95,7 +98,7 @@ TEST_F(CaptureCommandTest, WithoutTheLibraryEveryFileIsABitmap) {
 }
 
 TEST_F(CaptureCommandTest, TheSaveDialogOpensInTheFolderWithCaptureAndBitmapSelected) {
-  app.settings.fileType = 2;
+  settings.fileType = 2;
   view.saveAnswers.push_back(Choice(u"C:\\Shots\\Capture", ImageFormat::kBmp));
   view.saveAnswers.push_back(Choice(u"C:\\Shots\\shot", ImageFormat::kPng));
   command.Capture(target, CaptureArea::kWholeWindow);
@@ -161,9 +164,10 @@ TEST_F(CaptureCommandTest, TheOverwriteQuestion) {
     fake::FakeCaptureView v(files);
     AppState state;
     state.imageLibraryPresent = true;
-    state.settings.captureType = 1;
-    state.settings.saveFolder = kFolder;
-    CaptureCommand capture(state, files, v);
+    Settings stored;
+    stored.captureType = 1;
+    stored.saveFolder = kFolder;
+    CaptureCommand capture(state, stored, files, v, CaptureArea::kWholeWindow);
     const WindowHandle window = files.AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
     files.PutFile(a, "old a");
     files.PutFile(b, "old b");
@@ -195,7 +199,7 @@ TEST_F(CaptureCommandTest, TheOverwriteQuestion) {
 }
 
 TEST_F(CaptureCommandTest, AFailedWriteKeepsTheOldFileLeavesNoPartOneAndSaysWhy) {
-  app.settings.saveType = 1;
+  settings.saveType = 1;
   const std::u16string path = u"C:\\Shots\\2003_07_14_09_05_03.bmp";
   desktop.PutFile(path, "old");
   view.overwriteAnswers.push_back(OverwriteAnswer::kYes);
@@ -210,7 +214,7 @@ TEST_F(CaptureCommandTest, AFailedWriteKeepsTheOldFileLeavesNoPartOneAndSaysWhy)
 }
 
 TEST_F(CaptureCommandTest, AFileThatCannotBeReplacedStaysAndTheUserIsTold) {
-  app.settings.saveType = 1;
+  settings.saveType = 1;
   const std::u16string path = u"C:\\Shots\\2003_07_14_09_05_03.bmp";
   desktop.PutFile(path, "old");
   desktop.FailWritesOf(path);  // read-only, locked
@@ -270,9 +274,10 @@ TEST_F(CaptureCommandTest, NoImageOutlivesTheCapture) {
     fake::FakeDesktop files;
     fake::FakeCaptureView v(files);
     AppState state;
-    state.settings.captureType = t.captureType;
-    state.settings.saveFolder = kFolder;
-    CaptureCommand capture(state, files, v);
+    Settings stored;
+    stored.captureType = t.captureType;
+    stored.saveFolder = kFolder;
+    CaptureCommand capture(state, stored, files, v, CaptureArea::kWholeWindow);
     const WindowHandle window = files.AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
     files.PutFile(existing, "old");
     if (t.replaceFails) files.FailWritesOf(existing);
@@ -288,7 +293,7 @@ TEST_F(CaptureCommandTest, NoImageOutlivesTheCapture) {
 }
 
 TEST_F(CaptureCommandTest, AReplaceThatLosesTheOldFileKeepsTheNewOneAndNamesIt) {
-  app.settings.saveType = 1;
+  settings.saveType = 1;
   const std::u16string path = u"C:\\Shots\\2003_07_14_09_05_03.bmp";
   desktop.PutFile(path, "old");
   desktop.LoseOldFileWhenReplacing(path);
@@ -305,7 +310,7 @@ TEST_F(CaptureCommandTest, AReplaceThatLosesTheOldFileKeepsTheNewOneAndNamesIt) 
 }
 
 TEST_F(CaptureCommandTest, TheTemporaryNameIsShortInTheSameFolder) {
-  app.settings.saveType = 0;
+  settings.saveType = 0;
   // The longest name a file system takes: a temporary name made longer
   // than it could not be created.
   const std::u16string name(255 - 4, u'a');
@@ -320,7 +325,7 @@ TEST_F(CaptureCommandTest, TheTemporaryNameIsShortInTheSameFolder) {
 }
 
 TEST_F(CaptureCommandTest, TakenTemporaryNamesAreLeftAloneAndTheNextOneTried) {
-  app.settings.saveType = 1;
+  settings.saveType = 1;
   const std::u16string path = u"C:\\Shots\\2003_07_14_09_05_03.bmp";
   // Names taken by another program between the look-up and the write: the
   // writer refuses them, and their files stay as they were.
@@ -333,7 +338,7 @@ TEST_F(CaptureCommandTest, TakenTemporaryNamesAreLeftAloneAndTheNextOneTried) {
 }
 
 TEST_F(CaptureCommandTest, WhenEveryTemporaryNameIsTakenNothingIsWrittenOrDeleted) {
-  app.settings.saveType = 1;
+  settings.saveType = 1;
   const std::u16string path = u"C:\\Shots\\2003_07_14_09_05_03.bmp";
   desktop.PutFile(path, "old");
   view.overwriteAnswers.push_back(OverwriteAnswer::kYes);

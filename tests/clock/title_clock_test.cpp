@@ -340,18 +340,6 @@ TEST_F(TitleClockTest, TheWayOutWaitsForABusyProgramBoundedAndNotForAHungOne) {
   }
 }
 
-TEST(GetWindowTitle, CutsAtTheBufferWithoutSplittingASurrogatePair) {
-  fake::FakeDesktop desktop;
-  const std::u16string emoji = u"\xD83D\xDE00";
-  std::u16string title(1022, u'a');
-  title += emoji;  // units 1023 and 1024: the buffer ends between them
-  const WindowHandle window = desktop.AddWindow(title, Rect{});
-  EXPECT_EQ(GetWindowTitle(desktop, window), std::u16string(1022, u'a'));
-  const WindowHandle fits = desktop.AddWindow(std::u16string(1021, u'a') + emoji, Rect{});
-  EXPECT_EQ(GetWindowTitle(desktop, fits), std::u16string(1021, u'a') + emoji);
-  EXPECT_EQ(GetWindowTitle(desktop, 0xDEAD), u"");
-}
-
 // --- Round trip -----------------------------------------------------------------
 
 std::u16string RandomText(std::mt19937& random, size_t minLength, size_t maxLength) {
@@ -386,7 +374,7 @@ TEST(TitleClockRoundTrip, AnyWritesFollowedByARemovalGiveTheTitleBack) {
       if (desktop.titleWrites.size() != writesBefore) {
         ASSERT_NE(desktop.titleWrites.back().second, shownBefore) << "a write changed nothing";
       }
-      ASSERT_LE(desktop.Find(window)->title.size(), kTitleBufferChars - 1);
+      ASSERT_LE(desktop.Find(window)->title.size(), kTextBufferChars - 1);
     }
     SetTitleClock(clock, desktop, 0, u"", side);
     ASSERT_EQ(desktop.Find(window)->title, original) << "trial " << trial;

@@ -4,6 +4,7 @@
 
 #include "core/app_state.h"
 #include "platform/fake/fake_desktop.h"
+#include "settings/settings.h"
 
 namespace tomarigi {
 namespace {
@@ -22,7 +23,7 @@ TEST(InitializeApp, TheAppFolderEndsWithExactlyOneBackslash) {
     AppState app;
     InitializeApp(app, desktop);
     EXPECT_EQ(app.appFolder, c.appPath);
-    EXPECT_EQ(app.settings.saveFolder, c.appPath);
+    EXPECT_EQ(LoadSettings(desktop, app).saveFolder, c.appPath);  // its default
   }
 }
 
@@ -45,18 +46,17 @@ TEST(InitializeApp, OnlyANormalFileCountsAsTheImageLibrary) {
     AppState app;
     InitializeApp(app, desktop);
     EXPECT_EQ(app.imageLibraryPresent, c.present) << c.name;
-    EXPECT_EQ(app.settings.fileType, c.present ? 1 : 0) << c.name;
+    EXPECT_EQ(LoadSettings(desktop, app).fileType, c.present ? 1 : 0) << c.name;
   }
 }
 
-TEST(InitializeApp, ResetsTheRegistryAndLoadsSettings) {
+TEST(InitializeApp, ResetsTheRegistryAndWritesNothing) {
   fake::FakeDesktop desktop;
   desktop.PutFile(u"C:\\Tools\\Tomarigi\\Setting.ini", "[Main]\r\nTiming=40\r\n");
   AppState app;
   app.ownWindows.RegisterOwnWindow(0x55);
   InitializeApp(app, desktop);
   EXPECT_EQ(app.ownWindows.OwnWindowCount(), 0);
-  EXPECT_EQ(app.settings.timing, 40);
   EXPECT_EQ(desktop.fileWrites, 0);
 }
 

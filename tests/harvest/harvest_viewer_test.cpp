@@ -27,13 +27,14 @@ class OrderWatchingDesktop : public fake::FakeDesktop {
 
 class HarvestViewerTest : public ::testing::Test {
  protected:
-  HarvestViewerTest() : view(desktop), viewer(app, desktop, view) {
-    tagWindow = desktop.AddWindow(u"", Rect{});
+  HarvestViewerTest()
+      : tagWindow(desktop.AddWindow(u"", Rect{})),
+        target(desktop.AddWindow(u"メモ帳", Rect{100, 100, 500, 400})),
+        view(desktop),
+        viewer(app, desktop, view, target) {
     app.ownWindows.RegisterOwnWindow(tagWindow);
-    target = desktop.AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
     desktop.Find(target)->menuBar = desktop.AddMenu({{MenuEntryKind::kText, u"ファイル(&F)", 0}});
     desktop.AddChild(target, u"本文");
-    app.targetWindow = target;
     desktop.registry = &app.ownWindows;
   }
 
@@ -125,7 +126,7 @@ TEST_F(HarvestViewerTest, NothingIsKeptBetweenOpenings) {
   viewer.OnClose();
   desktop.Find(target)->title = u"別の題名";
   fake::FakeHarvestView again(desktop);
-  HarvestViewer second(app, desktop, again);
+  HarvestViewer second(app, desktop, again, target);
   second.OnLoad();
   EXPECT_EQ(again.lines, (Lines{u"別の題名", u"ファイル(&F)", u"本文"}));
   EXPECT_TRUE(app.ownWindows.IsOwnWindow(again.Handle()));

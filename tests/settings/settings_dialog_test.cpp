@@ -17,16 +17,20 @@ constexpr char16_t kIniPath[] = u"C:\\Tools\\Tomarigi\\Setting.ini";
 
 class SettingsDialogTest : public ::testing::Test {
  protected:
-  SettingsDialogTest() : view(desktop), dialog(app, desktop, view) {
+  SettingsDialogTest() : view(desktop), dialog(app, settings, desktop, view) {
     desktop.PutFile(u"C:\\Tools\\Tomarigi\\TransG32.dll", "MZ");
-    InitializeApp(app, desktop);
+    Start();
     app.ownWindows.RegisterOwnWindow(0x77);  // the tag window
   }
   // The program starts on a Setting.ini of that text.
   void StartWith(std::u16string_view ini, bool utf16 = false) {
     desktop.PutFile(kIniPath, utf16 ? testing::Utf16File(ini) : testing::Sjis(ini));
-    InitializeApp(app, desktop);
+    Start();
     app.ownWindows.RegisterOwnWindow(0x77);
+  }
+  void Start() {
+    InitializeApp(app, desktop);
+    settings = LoadSettings(desktop, app);
   }
   // Opens the dialog on the settings a Setting.ini gives.
   void OpenOn(std::u16string_view ini) {
@@ -37,6 +41,7 @@ class SettingsDialogTest : public ::testing::Test {
 
   fake::FakeDesktop desktop;
   AppState app;
+  Settings settings;
   fake::FakeSettingsView view;
   SettingsDialog dialog;
 };
@@ -110,7 +115,7 @@ TEST_F(SettingsDialogTest, FileOptionsShowOnlyForFilesAndFolderOnlyForDateNames)
 TEST_F(SettingsDialogTest, WithoutTheImageLibraryOnlyBitmapsAreOffered) {
   desktop.PutFile(kIniPath, testing::Sjis(u"[Capture]\r\nType=1\r\nSaveType=1\r\nFileType=2\r\n"));
   app.imageLibraryPresent = false;
-  app.settings = LoadSettings(desktop, app.appFolder, false);
+  settings = LoadSettings(desktop, app.appFolder, false);
   dialog.OnLoad();
   EXPECT_TRUE(view.Shown(kBmp));
   EXPECT_TRUE(view.Checked(kBmp));
@@ -146,8 +151,8 @@ TEST_F(SettingsDialogTest, OkStoresEveryControlAndSavesBeforeClosing) {
   view.Click(kClockAfter);
   dialog.OnOk();
   ASSERT_TRUE(view.closeRequested);
-  ASSERT_TRUE(dialog.saved());
-  const Settings& s = *dialog.saved();
+  ASSERT_TRUE(dialog.Saved());
+  const Settings& s = *dialog.Saved();
   EXPECT_EQ(s.timing, 250);
   EXPECT_EQ(s.positionX, 4);
   EXPECT_EQ(s.positionY, 3);
@@ -175,12 +180,12 @@ TEST_F(SettingsDialogTest, TheFolderGetsOneTrailingBackslashAndHiddenValuesAreSt
   } cases[] = {{u"", u"\\"}, {u"C:\\a", u"C:\\a\\"}, {u"C:\\a\\", u"C:\\a\\"}};
   for (const auto& c : cases) {
     fake::FakeSettingsView fresh(desktop);
-    SettingsDialog d(app, desktop, fresh);
+    SettingsDialog d(app, settings, desktop, fresh);
     d.OnLoad();  // clipboard: the folder box is hidden
     fresh.SetText(kFolder, c.typed);
     d.OnOk();
-    ASSERT_TRUE(d.saved());
-    EXPECT_EQ(d.saved()->saveFolder, c.stored);
+    ASSERT_TRUE(d.Saved());
+    EXPECT_EQ(d.Saved()->saveFolder, c.stored);
     d.OnClose();
   }
 }
@@ -201,10 +206,10 @@ TEST_F(SettingsDialogTest, OutOfRangeValuesAreShownAsTheyWork) {
   EXPECT_TRUE(view.Checked(kPngNormal));
   EXPECT_TRUE(view.Checked(kClockAfter));
   dialog.OnOk();
-  ASSERT_TRUE(dialog.saved());
-  EXPECT_EQ(dialog.saved()->timing, 100);
-  EXPECT_EQ(dialog.saved()->fileType, 0);
-  EXPECT_EQ(dialog.saved()->clockPosition, 1);
+  ASSERT_TRUE(dialog.Saved());
+  EXPECT_EQ(dialog.Saved()->timing, 100);
+  EXPECT_EQ(dialog.Saved()->fileType, 0);
+  EXPECT_EQ(dialog.Saved()->clockPosition, 1);
   EXPECT_EQ(ShownTiming(5001), 5000);
   EXPECT_EQ(ShownJpegQuality(0), 1);
 }
@@ -216,14 +221,14 @@ TEST_F(SettingsDialogTest, AFailedSaveKeepsTheDialogOpenWithTheEdits) {
   view.SetScrollValue(kTimingBar, 300);
   dialog.OnOk();
   EXPECT_FALSE(view.closeRequested);
-  EXPECT_FALSE(dialog.saved());
+  EXPECT_FALSE(dialog.Saved());
   ASSERT_EQ(view.warnings.size(), 1u);
   EXPECT_NE(view.warnings[0].find(u"設定を保存できませんでした。"), std::u16string::npos);
   EXPECT_NE(view.warnings[0].find(kIniPath), std::u16string::npos);
   EXPECT_NE(view.warnings[0].find(desktop.failureReason), std::u16string::npos);
   EXPECT_EQ(view.ScrollValue(kTimingBar), 300);
   EXPECT_EQ(IniBytes(), before);
-  EXPECT_EQ(app.settings.timing, 100);
+  EXPECT_EQ(settings.timing, 100);
 }
 
 TEST_F(SettingsDialogTest, AFolderShiftJisCannotHoldIsNeverStored) {
@@ -243,7 +248,7 @@ TEST_F(SettingsDialogTest, AFormatShiftJisCannotHoldIsNeverStored) {
   view.SetText(kClockFormat, u"사진 <hh:mm>");
   dialog.OnOk();
   EXPECT_FALSE(view.closeRequested);
-  EXPECT_FALSE(dialog.saved());
+  EXPECT_FALSE(dialog.Saved());
   ASSERT_EQ(view.warnings.size(), 1u);
   EXPECT_EQ(view.warnings[0], std::u16string(kFormatNotStorable) + u"\r\n\"사진 <hh:mm>\"");
   EXPECT_EQ(IniBytes(), before);
@@ -278,7 +283,7 @@ TEST_P(SettingsDialogRestartTest, WhatOkStoresLoadsBackAfterARestart) {
   for (const bool utf16 : {false, true}) {
     SCOPED_TRACE(utf16 ? "UTF-16 file" : "Shift-JIS file");
     fake::FakeSettingsView fresh(desktop);
-    SettingsDialog d(app, desktop, fresh);
+    SettingsDialog d(app, settings, desktop, fresh);
     StartWith(u"; mine\r\n[Capture]\r\nSaveFolder=C:\\old\\\r\n", utf16);
     d.OnLoad();
     const std::string before = IniBytes();
@@ -286,15 +291,15 @@ TEST_P(SettingsDialogRestartTest, WhatOkStoresLoadsBackAfterARestart) {
     fresh.SetText(kClockFormat, c.format);
     d.OnOk();
     if (c.refusedInShiftJis && !utf16) {
-      EXPECT_FALSE(d.saved());
+      EXPECT_FALSE(d.Saved());
       EXPECT_EQ(fresh.warnings.size(), 1u);
       EXPECT_EQ(IniBytes(), before);
     } else {
-      ASSERT_TRUE(d.saved());
+      ASSERT_TRUE(d.Saved());
       EXPECT_TRUE(fresh.warnings.empty());
-      EXPECT_EQ(d.saved()->formatText, c.format);  // what the clock runs with
-      InitializeApp(app, desktop);                 // the next start
-      EXPECT_EQ(app.settings, *d.saved());
+      EXPECT_EQ(d.Saved()->formatText, c.format);  // what the clock runs with
+      Start();                                     // the next start
+      EXPECT_EQ(settings, *d.Saved());
     }
     d.OnClose();
   }
@@ -321,7 +326,7 @@ TEST_F(SettingsDialogTest, CancelWritesNothing) {
   view.SetScrollValue(kTimingBar, 300);
   dialog.OnCancel();
   EXPECT_TRUE(view.closeRequested);
-  EXPECT_FALSE(dialog.saved());
+  EXPECT_FALSE(dialog.Saved());
   EXPECT_EQ(desktop.fileWrites, 0);
 }
 
@@ -354,7 +359,7 @@ TEST_F(SettingsDialogTest, TheTimeFormatDialogChangesOnlyTheFormatBox) {
   view.formatBuilt = u"";
   dialog.OnFormatButton();
   EXPECT_EQ(view.Text(kClockFormat), u"");
-  EXPECT_EQ(app.settings.formatText, u" <yyyy/mm/dd hh:mm:ss> ");
+  EXPECT_EQ(settings.formatText, u" <yyyy/mm/dd hh:mm:ss> ");
   EXPECT_EQ(desktop.fileWrites, 0);
 }
 

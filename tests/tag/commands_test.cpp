@@ -12,38 +12,28 @@ namespace {
 using fake::PlaceWindowCall;
 using res::MenuCommand;
 
-class CommandsTest : public testing::TagFixture {
- protected:
-  // Grabs the label at (x, y) twips, moves the pointer by (dx, dy) pixels
-  // and lets go, as the view reports it: while the pointer moves the tag
-  // follows, so the pointer ends where it grabbed the label.
-  void Drag(float x, float y, int dx, int dy, std::int16_t releasedButton = kLeftButton) {
-    tag.OnLabelMouseDown(kLeftButton, x, y);
-    tag.OnLabelMouseMove(kLeftButton, x + dx * 15.0f, y + dy * 15.0f);
-    tag.OnLabelMouseUp(releasedButton, x, y);
-  }
-};
+class CommandsTest : public testing::TagFixture {};
 
 TEST_F(CommandsTest, DroppingTheTagSetsItsOffsetFromTheAnchor) {
   const WindowHandle a = AddWindow(u"A", Rect{100, 100, 500, 400});
   Focus(a);
   Drag(600, 150, -30, 0);
-  EXPECT_EQ(tag.dragOffsetX, -30);
-  EXPECT_EQ(tag.dragOffsetY, 0);
-  EXPECT_FALSE(tag.dragging);
+  EXPECT_EQ(tag.DragOffset().x, -30);
+  EXPECT_EQ(tag.DragOffset().y, 0);
+  EXPECT_FALSE(tag.Dragging());
   // The same offset on every target from then on.
   const WindowHandle b = AddWindow(u"B", Rect{600, 300, 1000, 700});
   Focus(b);
-  EXPECT_EQ(TagRect().left, tag.anchorX - 30);
-  EXPECT_EQ(TagRect().top, tag.anchorY);
+  EXPECT_EQ(TagRect().left, tag.Anchor().x - 30);
+  EXPECT_EQ(TagRect().top, tag.Anchor().y);
 }
 
 TEST_F(CommandsTest, TheGrabbedPointStaysUnderThePointer) {
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
   const Rect before = TagRect();
   tag.OnLabelMouseDown(kLeftButton, 600.4f, 150.6f);  // made whole: 600, 151
-  EXPECT_EQ(tag.dragStartX, 600);
-  EXPECT_EQ(tag.dragStartY, 151);
+  EXPECT_EQ(tag.DragStart().x, 600);
+  EXPECT_EQ(tag.DragStart().y, 151);
   tag.OnLabelMouseMove(kLeftButton, 600 + 10 * 15, 151 - 5 * 15);
   EXPECT_EQ(TagRect().left, before.left + 10);
   EXPECT_EQ(TagRect().top, before.top - 5);
@@ -76,30 +66,35 @@ TEST_F(CommandsTest, EveryWayTheMouseIsLetGoEndsTheDrag) {
     tag.OnLabelMouseDown(kLeftButton, 600, 150);
     tag.OnLabelMouseMove(kLeftButton, 600 + 20 * 15, 150);
     c.letGo(tag);
-    EXPECT_FALSE(tag.dragging) << c.how;
+    EXPECT_FALSE(tag.Dragging()) << c.how;
     // Dropped where it stands: the offset keeps it there.
-    EXPECT_EQ(tag.dragOffsetX, 20) << c.how;
+    EXPECT_EQ(tag.DragOffset().x, 20) << c.how;
     tag.OnTick();
-    EXPECT_EQ(TagRect().left, tag.anchorX + 20) << c.how;
+    EXPECT_EQ(TagRect().left, tag.Anchor().x + 20) << c.how;
     tag.ResetDragOffset();
     tag.OnTick();
   }
   tag.OnDragCancelled();  // without a drag: nothing happens
-  EXPECT_EQ(tag.dragOffsetX, 0);
+  EXPECT_EQ(tag.DragOffset().x, 0);
 }
 
 TEST_F(CommandsTest, HalfTwipsAreMadeWholeToEven) {
   tag.OnLabelMouseDown(kLeftButton, 2.5f, 3.5f);
-  EXPECT_EQ(tag.dragStartX, 2);
-  EXPECT_EQ(tag.dragStartY, 4);
+  EXPECT_EQ(tag.DragStart().x, 2);
+  EXPECT_EQ(tag.DragStart().y, 4);
 }
 
 TEST_F(CommandsTest, DroppingWithoutTargetKeepsTheOffsets) {
-  tag.dragOffsetX = 7;
+  const WindowHandle a = AddWindow(u"A", Rect{100, 100, 500, 400});
+  Focus(a);
+  Drag(600, 150, 7, 0);
+  desktop.CloseWindow(a);
+  tag.OnTick();  // no target now
+  ASSERT_EQ(app.targetWindow, view.Handle());
   const Rect before = TagRect();
   Drag(600, 150, 40, 20);
-  EXPECT_EQ(tag.dragOffsetX, 7);
-  EXPECT_EQ(tag.dragOffsetY, 0);
+  EXPECT_EQ(tag.DragOffset().x, 7);
+  EXPECT_EQ(tag.DragOffset().y, 0);
   EXPECT_EQ(TagRect().left, before.left + 40);  // stays where it was dropped
   EXPECT_EQ(TagRect().top, before.top + 20);
 }
@@ -110,17 +105,17 @@ TEST_F(CommandsTest, ARightClickShowsTheMenuAndChangesNothingElse) {
   tag.OnLabelMouseDown(kRightButton, 100, 100);
   tag.OnLabelMouseUp(kRightButton, 100, 100);
   ASSERT_EQ(view.shownMenus.size(), 1u);
-  EXPECT_FALSE(tag.dragging);
+  EXPECT_FALSE(tag.Dragging());
   EXPECT_EQ(TagRect(), before);
-  EXPECT_EQ(tag.dragOffsetX, 0);
+  EXPECT_EQ(tag.DragOffset().x, 0);
 }
 
 TEST_F(CommandsTest, ARightReleaseWhileDraggingShowsTheMenuThenDrops) {
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
   Drag(600, 150, 0, 12, kRightButton);
   EXPECT_EQ(view.shownMenus.size(), 1u);
-  EXPECT_EQ(tag.dragOffsetY, 12);
-  EXPECT_FALSE(tag.dragging);
+  EXPECT_EQ(tag.DragOffset().y, 12);
+  EXPECT_FALSE(tag.Dragging());
 }
 
 TEST_F(CommandsTest, TheMenuShowsTheProgramsState) {
@@ -144,8 +139,8 @@ TEST_F(CommandsTest, ToggleCommands) {
   for (const bool expected : {true, false}) {
     tag.RunMenuCommand(MenuCommand::kFixTarget);
     tag.RunMenuCommand(MenuCommand::kTitleClock);
-    EXPECT_EQ(tag.menu.fixedTarget, expected);
-    EXPECT_EQ(tag.menu.titleClock, expected);
+    EXPECT_EQ(tag.Menu().fixedTarget, expected);
+    EXPECT_EQ(tag.Menu().titleClock, expected);
   }
 }
 
@@ -157,7 +152,7 @@ TEST_F(CommandsTest, AlwaysOnTopTogglesTheTargetButNotItsOwnState) {
   EXPECT_EQ(desktop.placeWindowCalls[0],
             (PlaceWindowCall{a, swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
   EXPECT_TRUE(IsTopMost(a));
-  EXPECT_FALSE(tag.targetTopMost);
+  EXPECT_FALSE(tag.TargetTopMost());
   tag.RunMenuCommand(MenuCommand::kTargetTopMost);
   EXPECT_FALSE(IsTopMost(a));
 }
@@ -169,7 +164,7 @@ TEST_F(CommandsTest, AlwaysOnTopRefusedByTheSystemLeavesTheCheckMarkOff) {
   Focus(admin);
   tag.RunMenuCommand(MenuCommand::kTargetTopMost);
   EXPECT_FALSE(IsTopMost(admin));
-  EXPECT_FALSE(tag.menu.targetTopMost);
+  EXPECT_FALSE(tag.Menu().targetTopMost);
   tag.OnLabelMouseUp(kRightButton, 0, 0);
   EXPECT_FALSE(view.shownMenus.back().targetTopMost);
   ResetRecords();
@@ -182,16 +177,16 @@ TEST_F(CommandsTest, TheAboutDialogRunsInTheModalFrame) {
   const WindowHandle b = AddWindow(u"B", Rect{600, 100, 900, 400});
   Focus(a);
   bool busyMeanwhile = false;
-  view.whileModal = [&] {
-    busyMeanwhile = tag.busy;
+  commands.whileModal = [&] {
+    busyMeanwhile = tag.Busy();
     Focus(b);  // ticks while the dialog is open do nothing
     EXPECT_EQ(app.targetWindow, a);
   };
   ResetRecords();
   tag.RunMenuCommand(MenuCommand::kAbout);
-  EXPECT_EQ(view.shownDialogs, std::vector<std::string>{"about"});
+  EXPECT_EQ(commands.shownDialogs, std::vector<std::string>{"about"});
   EXPECT_TRUE(busyMeanwhile);
-  EXPECT_FALSE(tag.busy);
+  EXPECT_FALSE(tag.Busy());
   EXPECT_EQ(desktop.placeWindowCalls.back(),
             (PlaceWindowCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
   tag.OnTick();
@@ -205,23 +200,23 @@ TEST_F(CommandsTest, TheSettingsDialogTakesTheClockOutAndItsSavedSettingsTakeEff
   tag.OnTick();
   ASSERT_NE(Title(a), u"メモ帳");
   Drag(600, 150, -30, 0);
-  ASSERT_EQ(tag.dragOffsetX, -30);
-  Settings saved = app.settings;
+  ASSERT_EQ(tag.DragOffset().x, -30);
+  Settings saved = settings;
   saved.timing = 250;
   saved.clockPosition = 1;
-  view.settingsDialogSaves = saved;
+  commands.settingsDialogSaves = saved;
   std::u16string titleMeanwhile;
-  view.whileModal = [&] {
+  commands.whileModal = [&] {
     titleMeanwhile = Title(a);
-    EXPECT_TRUE(tag.busy);
+    EXPECT_TRUE(tag.Busy());
   };
   tag.RunMenuCommand(MenuCommand::kSettings);
-  EXPECT_EQ(view.shownDialogs, std::vector<std::string>{"settings"});
+  EXPECT_EQ(commands.shownDialogs, std::vector<std::string>{"settings"});
   EXPECT_EQ(titleMeanwhile, u"メモ帳");  // the clock is out while the dialog is open
-  EXPECT_EQ(app.settings, saved);
+  EXPECT_EQ(settings, saved);
   EXPECT_EQ(view.timerInterval, 250);
-  EXPECT_EQ(tag.dragOffsetX, 0);
-  EXPECT_FALSE(tag.busy);
+  EXPECT_EQ(tag.DragOffset().x, 0);
+  EXPECT_FALSE(tag.Busy());
   tag.OnTick();  // the clock comes back on its new side
   EXPECT_EQ(Title(a).substr(0, 7), u"メモ帳 <20");
 }
@@ -229,10 +224,10 @@ TEST_F(CommandsTest, TheSettingsDialogTakesTheClockOutAndItsSavedSettingsTakeEff
 TEST_F(CommandsTest, ACancelledSettingsDialogChangesNothing) {
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
   Drag(600, 150, -30, 0);
-  const Settings before = app.settings;
+  const Settings before = settings;
   tag.RunMenuCommand(MenuCommand::kSettings);
-  EXPECT_EQ(app.settings, before);
-  EXPECT_EQ(tag.dragOffsetX, -30);
+  EXPECT_EQ(settings, before);
+  EXPECT_EQ(tag.DragOffset().x, -30);
   EXPECT_EQ(view.timerInterval, 100);
 }
 
@@ -246,7 +241,7 @@ TEST_F(CommandsTest, ACaptureHidesTheTagAndPausesTrackingMeanwhile) {
   EXPECT_FALSE(captureView.grabs[0].whole);
   ASSERT_TRUE(captureView.clipboard);
   EXPECT_EQ(view.shownChanges, (std::vector<bool>{false, true}));
-  EXPECT_FALSE(tag.busy);
+  EXPECT_FALSE(tag.Busy());
   EXPECT_EQ(TagRect(), before);  // back where it was
   tag.RunMenuCommand(MenuCommand::kCaptureWhole);
   EXPECT_TRUE(captureView.grabs.back().whole);
@@ -257,8 +252,8 @@ TEST_F(CommandsTest, TheTextViewerRunsInTheModalFrameOnAFixedTarget) {
   const WindowHandle b = AddWindow(u"B", Rect{600, 100, 900, 400});
   Focus(a);
   std::vector<WindowHandle> targetsMeanwhile;
-  view.whileModal = [&] {
-    EXPECT_TRUE(tag.busy);
+  commands.whileModal = [&] {
+    EXPECT_TRUE(tag.Busy());
     // Every harvest while the viewer is open reads the same window.
     for (const WindowHandle front : {b, a, b}) {
       Focus(front);
@@ -267,9 +262,13 @@ TEST_F(CommandsTest, TheTextViewerRunsInTheModalFrameOnAFixedTarget) {
   };
   ResetRecords();
   tag.RunMenuCommand(MenuCommand::kHarvestTexts);
-  EXPECT_EQ(view.shownDialogs, std::vector<std::string>{"harvest"});
+  EXPECT_EQ(commands.shownDialogs, std::vector<std::string>{"harvest"});
+  // Owned by the tag, on the target of the moment the menu was used.
+  ASSERT_EQ(commands.contexts.size(), 1u);
+  EXPECT_EQ(commands.contexts[0].tag, view.Handle());
+  EXPECT_EQ(commands.contexts[0].target, a);
   EXPECT_EQ(targetsMeanwhile, (std::vector<WindowHandle>{a, a, a}));
-  EXPECT_FALSE(tag.busy);
+  EXPECT_FALSE(tag.Busy());
   EXPECT_EQ(desktop.placeWindowCalls.back(),
             (PlaceWindowCall{view.Handle(), swp::kTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
   tag.OnTick();
@@ -280,9 +279,9 @@ TEST_F(CommandsTest, ADismissedMenuDoesNothing) {
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
   ResetRecords();
   tag.RunMenuCommand(MenuCommand::kNone);
-  EXPECT_TRUE(view.shownDialogs.empty());
+  EXPECT_TRUE(commands.shownDialogs.empty());
   EXPECT_TRUE(desktop.placeWindowCalls.empty());
-  EXPECT_FALSE(tag.busy);
+  EXPECT_FALSE(tag.Busy());
 }
 
 TEST_F(CommandsTest, ExitFromTheMenuShutsDownAndStopsTheMouseHandler) {
@@ -293,7 +292,7 @@ TEST_F(CommandsTest, ExitFromTheMenuShutsDownAndStopsTheMouseHandler) {
   ResetRecords();
   tag.OnLabelMouseUp(kRightButton, 10, 10);
   EXPECT_TRUE(view.destroyed);
-  EXPECT_EQ(tag.dragOffsetX, 0);  // the drop after the menu does not run
+  EXPECT_EQ(tag.DragOffset().x, 0);  // the drop after the menu does not run
   EXPECT_EQ(desktop.placeWindowCalls.back(),
             (PlaceWindowCall{view.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
 }

@@ -1,7 +1,6 @@
 // The tag window as a window of the fake desktop.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,20 +42,6 @@ class FakeTagView : public TagView {
     shownMenus.push_back(state);
     return std::exchange(nextMenuChoice, res::MenuCommand::kNone);
   }
-  void ShowAboutBox() override {
-    shownDialogs.push_back("about");
-    if (whileModal) whileModal();
-  }
-  std::optional<Settings> ShowSettingsDialog() override {
-    shownDialogs.push_back("settings");
-    if (whileModal) whileModal();
-    return std::exchange(settingsDialogSaves, std::nullopt);
-  }
-
-  void ShowHarvestViewer() override {
-    shownDialogs.push_back("harvest");
-    if (whileModal) whileModal();
-  }
   void Destroy() override { destroyed = true; }
 
   Rect labelBounds;
@@ -65,11 +50,6 @@ class FakeTagView : public TagView {
   // What the user picks the next time the popup menu opens.
   res::MenuCommand nextMenuChoice = res::MenuCommand::kNone;
   std::vector<TagMenuState> shownMenus;
-  std::vector<std::string> shownDialogs;  // in the order they opened
-  // What the settings dialog saves the next time it opens; nothing: cancelled.
-  std::optional<Settings> settingsDialogSaves;
-  // Runs while a modal dialog is open (ticks keep coming meanwhile).
-  std::function<void()> whileModal;
   bool destroyed = false;
   std::vector<bool> shownChanges;  // hidden (false) and shown again (true)
 

@@ -1,15 +1,10 @@
-// A started program on the fake desktop: settings loaded, the tag window
-// loaded and showing, no target yet.
+// A started program on the fake desktop: the tag loaded and showing, no
+// target yet.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "capture/fake_capture_view.h"
-#include "core/app_state.h"
-#include "core/startup.h"
-#include "platform/fake/fake_desktop.h"
-#include "tag/fake_tag_view.h"
-#include "tag/tag.h"
+#include "tag/tag_scene.h"
 
 namespace tomarigi::testing {
 
@@ -17,15 +12,9 @@ namespace tomarigi::testing {
 inline constexpr std::uint32_t kMoveOnly = swp::kNoSize | swp::kNoZOrder | swp::kNoActivate;
 inline constexpr std::uint32_t kMoveAndZOrder = swp::kNoSize | swp::kNoActivate;
 
-class TagFixture : public ::testing::Test {
+class TagFixture : public ::testing::Test, public TagScene {
  protected:
-  static constexpr int kTagWidth = fake::FakeTagView::kOuterWidth;    // 168
-  static constexpr int kTagHeight = fake::FakeTagView::kOuterHeight;  // 24
-
-  TagFixture() : view(desktop), captureView(desktop), tag(app, desktop, view, captureView) {
-    InitializeApp(app, desktop);
-    tag.OnLoad();
-  }
+  TagFixture() { tag.OnLoad(); }
 
   WindowHandle AddWindow(std::u16string title, Rect rect, std::int32_t exStyle = 0) {
     return desktop.AddWindow(std::move(title), rect, exStyle);
@@ -34,6 +23,15 @@ class TagFixture : public ::testing::Test {
   void Focus(WindowHandle window) {
     desktop.SetForeground(window);
     tag.OnTick();
+  }
+  // Grabs the label at (x, y) twips, moves the pointer by (dx, dy) pixels
+  // and lets go, as the view reports it: while the pointer moves the tag
+  // follows, so the pointer ends where it grabbed the label.
+  void Drag(float x, float y, int dx, int dy, std::int16_t releasedButton = kLeftButton) {
+    tag.OnLabelMouseDown(kLeftButton, x, y);
+    tag.OnLabelMouseMove(kLeftButton, x + static_cast<float>(dx) * 15.0f,
+                         y + static_cast<float>(dy) * 15.0f);
+    tag.OnLabelMouseUp(releasedButton, x, y);
   }
   Rect TagRect() { return desktop.Window(view.Handle()).rect; }
   bool IsTopMost(WindowHandle window) {
@@ -44,12 +42,6 @@ class TagFixture : public ::testing::Test {
     desktop.placeWindowCalls.clear();
     desktop.callCount = 0;
   }
-
-  fake::FakeDesktop desktop;
-  AppState app;
-  fake::FakeTagView view;
-  fake::FakeCaptureView captureView;
-  Tag tag;
 };
 
 }  // namespace tomarigi::testing

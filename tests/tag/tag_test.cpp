@@ -2,29 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "capture/fake_capture_view.h"
-#include "core/app_state.h"
-#include "core/startup.h"
-#include "platform/fake/fake_desktop.h"
-#include "tag/fake_tag_view.h"
+#include "tag/tag_fixture.h"
 
 namespace tomarigi {
 namespace {
 
 using fake::PlaceWindowCall;
 
-class TagTest : public ::testing::Test {
- protected:
-  TagTest() : view(desktop), captureView(desktop), tag(app, desktop, view, captureView) {
-    InitializeApp(app, desktop);
-  }
-
-  fake::FakeDesktop desktop;
-  AppState app;
-  fake::FakeTagView view;
-  fake::FakeCaptureView captureView;
-  Tag tag;
-};
+// The tag built but not yet loaded.
+class TagTest : public ::testing::Test, public testing::TagScene {};
 
 TEST_F(TagTest, LoadMakesTheTagTopmostWithoutActivatingIt) {
   tag.OnLoad();
@@ -50,29 +36,32 @@ TEST_F(TagTest, LoadRegistersTheTagAndStartsWithoutTarget) {
 }
 
 TEST_F(TagTest, TimerRunsAtTheStoredInterval) {
-  app.settings.timing = 250;
+  settings.timing = 250;
   tag.OnLoad();
   EXPECT_EQ(view.timerInterval, 250);
 }
 
-TEST_F(TagTest, ShutdownGivesTheLastTargetItsOwnTopmostStateBack) {
+TEST(TagShutdown, GivesTheLastTargetItsOwnTopmostStateBack) {
   for (const bool wasTopMost : {false, true}) {
+    testing::TagScene scene;
+    scene.tag.OnLoad();
     const WindowHandle target =
-        desktop.AddWindow(u"メモ帳", Rect{100, 100, 500, 400}, wasTopMost ? 0 : kWsExTopMost);
-    Tag tag(app, desktop, view, captureView);
-    tag.OnLoad();
-    tag.attachedTarget = target;
-    tag.targetTopMost = wasTopMost;
-    desktop.placeWindowCalls.clear();
+        scene.desktop.AddWindow(u"メモ帳", Rect{100, 100, 500, 400}, wasTopMost ? kWsExTopMost : 0);
+    scene.desktop.SetForeground(target);
+    scene.tag.OnTick();
+    scene.tag.ToggleTargetTopMost();  // "常に手前" changed it meanwhile
+    ASSERT_NE((scene.desktop.Window(target).exStyle & kWsExTopMost) != 0, wasTopMost);
+    scene.desktop.placeWindowCalls.clear();
 
-    tag.OnClose();
-    ASSERT_EQ(desktop.placeWindowCalls.size(), 2u);
-    EXPECT_EQ(desktop.placeWindowCalls[0],
+    scene.tag.OnClose();
+    ASSERT_EQ(scene.desktop.placeWindowCalls.size(), 2u);
+    EXPECT_EQ(scene.desktop.placeWindowCalls[0],
               (PlaceWindowCall{target, wasTopMost ? swp::kTopMost : swp::kNoTopMost, 0, 0, 0, 0,
                                swp::kZOrderOnly}));
-    EXPECT_EQ(desktop.placeWindowCalls[1],
-              (PlaceWindowCall{view.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
-    EXPECT_EQ((desktop.Window(target).exStyle & kWsExTopMost) != 0, wasTopMost);
+    EXPECT_EQ(
+        scene.desktop.placeWindowCalls[1],
+        (PlaceWindowCall{scene.view.Handle(), swp::kNoTopMost, 0, 0, 0, 0, swp::kZOrderOnly}));
+    EXPECT_EQ((scene.desktop.Window(target).exStyle & kWsExTopMost) != 0, wasTopMost);
   }
 }
 

@@ -17,7 +17,7 @@ TEST_F(TrackingTest, NothingHappensWithoutAForeignForegroundWindow) {
   Focus(view.Handle());
   EXPECT_EQ(app.targetWindow, view.Handle());
   EXPECT_TRUE(desktop.placeWindowCalls.empty());
-  EXPECT_FALSE(tag.menu.windowCommandsEnabled);
+  EXPECT_FALSE(tag.Menu().windowCommandsEnabled);
 }
 
 TEST_F(TrackingTest, OwnWindowsAndNoWindowKeepTheTarget) {
@@ -28,7 +28,7 @@ TEST_F(TrackingTest, OwnWindowsAndNoWindowKeepTheTarget) {
   for (const WindowHandle foreground : {view.Handle(), dialog, WindowHandle{0}}) {
     Focus(foreground);
     EXPECT_EQ(app.targetWindow, notepad);
-    EXPECT_EQ(tag.attachedTarget, notepad);
+    EXPECT_EQ(tag.AttachedTarget(), notepad);
   }
 }
 
@@ -36,10 +36,10 @@ TEST_F(TrackingTest, AttachingTakesTheTargetsStateAndShowsItsTitle) {
   const WindowHandle pinned = AddWindow(u"付箋", Rect{100, 100, 500, 400}, kWsExTopMost);
   ResetRecords();
   Focus(pinned);
-  EXPECT_EQ(tag.attachedTarget, pinned);
-  EXPECT_TRUE(tag.targetTopMost);
-  EXPECT_TRUE(tag.menu.targetTopMost);
-  EXPECT_TRUE(tag.menu.windowCommandsEnabled);
+  EXPECT_EQ(tag.AttachedTarget(), pinned);
+  EXPECT_TRUE(tag.TargetTopMost());
+  EXPECT_TRUE(tag.Menu().targetTopMost);
+  EXPECT_TRUE(tag.Menu().windowCommandsEnabled);
   EXPECT_EQ(view.tooltip, u"現在、付箋に取り付け中");
   ASSERT_GE(desktop.placeWindowCalls.size(), 2u);
   // The tag goes back on top of the topmost band, then moves.
@@ -55,10 +55,10 @@ TEST_F(TrackingTest, TheWindowLeftBehindGetsItsOwnTopmostStateBack) {
   EXPECT_TRUE(IsTopMost(a));
   Focus(b);
   EXPECT_FALSE(IsTopMost(a));
-  EXPECT_TRUE(tag.menu.targetTopMost);  // B's own state
+  EXPECT_TRUE(tag.Menu().targetTopMost);  // B's own state
   Focus(a);
   EXPECT_TRUE(IsTopMost(b));  // B had it before: it keeps it
-  EXPECT_FALSE(tag.menu.targetTopMost);
+  EXPECT_FALSE(tag.Menu().targetTopMost);
 }
 
 TEST_F(TrackingTest, TheTooltipKeepsTheTitleOfTheMomentOfAttaching) {
@@ -72,10 +72,10 @@ TEST_F(TrackingTest, TheTooltipKeepsTheTitleOfTheMomentOfAttaching) {
 TEST_F(TrackingTest, DefaultPlaceIsCentredOnTopOfTheTarget) {
   const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   Focus(notepad);
-  EXPECT_EQ(tag.anchorX, 100 + (400 - kTagWidth) / 2);
-  EXPECT_EQ(tag.anchorY, 100 - kTagHeight);
-  EXPECT_EQ(TagRect().left, tag.anchorX);
-  EXPECT_EQ(TagRect().top, tag.anchorY);
+  EXPECT_EQ(tag.Anchor().x, 100 + (400 - kTagWidth) / 2);
+  EXPECT_EQ(tag.Anchor().y, 100 - kTagHeight);
+  EXPECT_EQ(TagRect().left, tag.Anchor().x);
+  EXPECT_EQ(TagRect().top, tag.Anchor().y);
   // The target moves and grows: the tag follows on the next tick.
   desktop.Find(notepad)->rect = Rect{300, 250, 900, 700};
   tag.OnTick();
@@ -99,8 +99,8 @@ TEST_F(TrackingTest, PlacesAreKeptOnTheScreen) {
       {"unknown codes", 7, 9, Rect{100, 100, 500, 400}, 0, 0},
   };
   for (const auto& c : cases) {
-    app.settings.positionX = c.positionX;
-    app.settings.positionY = c.positionY;
+    settings.positionX = c.positionX;
+    settings.positionY = c.positionY;
     const WindowHandle target = AddWindow(u"窓", c.target);
     Focus(target);
     EXPECT_EQ(TagRect().left, c.x) << c.name;
@@ -109,10 +109,10 @@ TEST_F(TrackingTest, PlacesAreKeptOnTheScreen) {
 }
 
 TEST_F(TrackingTest, OffsetsApplyEvenToUnknownCodes) {
-  app.settings.positionX = 7;
-  tag.dragOffsetX = 5;
-  tag.dragOffsetY = 9;
+  settings.positionX = 7;
   Focus(AddWindow(u"窓", Rect{100, 100, 500, 400}));
+  Drag(600, 150, 5, 9);
+  tag.OnTick();
   EXPECT_EQ(TagRect().left, 5);
   EXPECT_EQ(TagRect().top, 100 - kTagHeight + 9);
 }
@@ -148,8 +148,8 @@ TEST_F(TrackingTest, TheTagStaysOnTheMonitorOfItsTarget) {
   };
   for (const auto& c : cases) {
     desktop.SetMonitors({primary, c.second});
-    app.settings.positionX = c.positionX;
-    app.settings.positionY = c.positionY;
+    settings.positionX = c.positionX;
+    settings.positionY = c.positionY;
     Focus(AddWindow(u"窓", c.target));
     EXPECT_EQ(TagRect().left, c.x) << c.name;
     EXPECT_EQ(TagRect().top, c.y) << c.name;
@@ -175,22 +175,26 @@ TEST_F(TrackingTest, TheTagMovesWithTheZOrderItNeeds) {
 TEST_F(TrackingTest, WhileDraggingTheAnchorIsComputedButTheTagNotMoved) {
   const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   Focus(notepad);
-  tag.dragging = true;
+  tag.OnLabelMouseDown(kLeftButton, 600, 150);
   desktop.Find(notepad)->rect = Rect{200, 200, 600, 500};
   ResetRecords();
   tag.OnTick();
   EXPECT_TRUE(desktop.placeWindowCalls.empty());
-  EXPECT_EQ(tag.anchorX, 200 + (400 - kTagWidth) / 2);
+  EXPECT_EQ(tag.Anchor().x, 200 + (400 - kTagWidth) / 2);
 }
 
 TEST_F(TrackingTest, ATickWhileBusyDoesNothing) {
   const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   Focus(notepad);
-  tag.busy = true;
-  ResetRecords();
-  Focus(AddWindow(u"他", Rect{0, 0, 10, 10}));
-  EXPECT_EQ(desktop.callCount, 0);
-  EXPECT_EQ(app.targetWindow, notepad);
+  const WindowHandle other = AddWindow(u"他", Rect{0, 0, 10, 10});
+  commands.whileModal = [&] {
+    ASSERT_TRUE(tag.Busy());
+    ResetRecords();
+    Focus(other);
+    EXPECT_EQ(desktop.callCount, 0);
+    EXPECT_EQ(app.targetWindow, notepad);
+  };
+  tag.RunMenuCommand(res::MenuCommand::kAbout);
 }
 
 TEST_F(TrackingTest, FixedModeIgnoresTheForeground) {
@@ -217,11 +221,11 @@ TEST_F(TrackingTest, AClosedTargetSendsTheTagToTheCornerAndEndsFixedMode) {
   EXPECT_EQ(TagRect().left, 0);
   EXPECT_EQ(TagRect().top, 0);
   EXPECT_EQ(app.targetWindow, view.Handle());
-  EXPECT_FALSE(tag.menu.fixedTarget);
-  EXPECT_FALSE(tag.menu.windowCommandsEnabled);
+  EXPECT_FALSE(tag.Menu().fixedTarget);
+  EXPECT_FALSE(tag.Menu().windowCommandsEnabled);
   EXPECT_EQ(view.tooltip, u"現在取り付け先はありません。");
-  EXPECT_EQ(tag.attachedTarget, a);  // kept
-  tag.OnTick();                      // follows the foreground again
+  EXPECT_EQ(tag.AttachedTarget(), a);  // kept
+  tag.OnTick();                        // follows the foreground again
   EXPECT_EQ(app.targetWindow, b);
 }
 
@@ -241,7 +245,7 @@ TEST_F(TrackingTest, NoCallOfTheTickAsksForActivation) {
   tag.OnTick();
   desktop.CloseWindow(b);
   tag.OnTick();
-  tag.ShowAbout();
+  tag.RunMenuCommand(res::MenuCommand::kAbout);
   tag.OnClose();
   ASSERT_FALSE(desktop.placeWindowCalls.empty());
   for (const PlaceWindowCall& call : desktop.placeWindowCalls) {
@@ -308,8 +312,8 @@ TEST_F(TrackingTest, TheClockFollowsTheTargetAndLeavesNoTrace) {
 }
 
 TEST_F(TrackingTest, TheClockUsesTheFormatAndSideOfTheSettings) {
-  app.settings.formatText = u"[hh:mm]";
-  app.settings.clockPosition = 1;
+  settings.formatText = u"[hh:mm]";
+  settings.clockPosition = 1;
   const WindowHandle a = AddWindow(u"窓A", Rect{100, 100, 500, 400});
   Focus(a);
   tag.ToggleTitleClock();
@@ -325,7 +329,7 @@ TEST_F(TrackingTest, AClosedTargetWithTheClockOnIsLeftAlone) {
   tag.OnTick();
   desktop.CloseWindow(a);
   tag.OnTick();
-  EXPECT_TRUE(tag.menu.titleClock);  // stays on for the next target
+  EXPECT_TRUE(tag.Menu().titleClock);  // stays on for the next target
   Focus(b);
   EXPECT_EQ(Title(b), u" <2003/01/17 17:30:30> 窓B");
 }
@@ -356,7 +360,7 @@ TEST_F(TrackingTest, ABusyTargetGetsTheClockWhenItAnswersAndItsTitleBackAtExit) 
   tag.OnTick();  // under way as the program ends
   tag.Exit();
   EXPECT_EQ(Title(a), u"窓A");
-  EXPECT_TRUE(app.titleClock.windows.empty());
+  EXPECT_TRUE(tag.TitleClock().windows.empty());
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ class WaitCursor {
 
 }  // namespace
 
-HarvestWindow::HarvestWindow(AppState& app, Platform& platform, HWND owner, HINSTANCE instance)
-    : ModalWindow(owner, instance), viewer_(app, platform, *this) {}
+HarvestWindow::HarvestWindow(AppState& app, Platform& platform, HWND owner, HINSTANCE instance,
+                             WindowHandle target)
+    : ModalWindow(owner, instance), viewer_(app, platform, *this, target) {}
 
 HarvestWindow::~HarvestWindow() { Close(); }
 

@@ -13,7 +13,8 @@ namespace tomarigi::win32 {
 
 class HarvestWindow : public ModalWindow, public HarvestView {
  public:
-  HarvestWindow(AppState& app, Platform& platform, HWND owner, HINSTANCE instance);
+  HarvestWindow(AppState& app, Platform& platform, HWND owner, HINSTANCE instance,
+                WindowHandle target);
   ~HarvestWindow() override;
 
   // Shows the viewer and returns once it has been closed.

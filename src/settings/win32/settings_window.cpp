@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "clock/win32/time_format_window.h"
 #include "core/app_state.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/screen_scale.h"
@@ -37,8 +36,11 @@ int CALLBACK BrowserStartsAt(HWND browser, UINT message, LPARAM, LPARAM start) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(AppState& app, Platform& platform, HWND owner, HINSTANCE instance)
-    : ModalWindow(owner, instance), app_(app), platform_(platform), dialog_(app, platform, *this) {}
+SettingsWindow::SettingsWindow(AppState& app, const Settings& current, Platform& platform,
+                               HWND owner, HINSTANCE instance, TimeFormatEditor editTimeFormat)
+    : ModalWindow(owner, instance),
+      editTimeFormat_(std::move(editTimeFormat)),
+      dialog_(app, current, platform, *this) {}
 
 SettingsWindow::~SettingsWindow() { Close(); }
 
@@ -67,7 +69,7 @@ std::optional<Settings> SettingsWindow::RunModal() {
                     reinterpret_cast<DWORD_PTR>(this));
   dialog_.OnLoad();
   RunModalLoop((*controls_)[kHorizontalAnchor]);
-  return dialog_.saved();
+  return dialog_.Saved();
 }
 
 void SettingsWindow::SetScrollValue(int control, std::int32_t value) {
@@ -158,10 +160,7 @@ std::optional<std::u16string> SettingsWindow::BrowseForFolder(std::u16string_vie
   return FromWide(path.c_str());
 }
 
-std::optional<std::u16string> SettingsWindow::EditTimeFormat() {
-  TimeFormatWindow timeFormat(app_.ownWindows, platform_, hwnd_, instance_);
-  return timeFormat.RunModal();
-}
+std::optional<std::u16string> SettingsWindow::EditTimeFormat() { return editTimeFormat_(hwnd_); }
 
 void SettingsWindow::ShowWarning(std::u16string_view text) {
   const std::u16string copy(text);

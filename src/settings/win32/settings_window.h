@@ -3,6 +3,7 @@
 // preview and turns messages into the dialog's events.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,9 +15,14 @@
 
 namespace tomarigi::win32 {
 
+// Shows the time-format dialog owned by the given window: the format built
+// there, or nothing when it was cancelled.
+using TimeFormatEditor = std::function<std::optional<std::u16string>(HWND owner)>;
+
 class SettingsWindow : public ModalWindow, public SettingsDialogView {
  public:
-  SettingsWindow(AppState& app, Platform& platform, HWND owner, HINSTANCE instance);
+  SettingsWindow(AppState& app, const Settings& current, Platform& platform, HWND owner,
+                 HINSTANCE instance, TimeFormatEditor editTimeFormat);
   ~SettingsWindow() override;
 
   // Shows the dialog; the settings it saved when closed with OK.
@@ -46,8 +52,7 @@ class SettingsWindow : public ModalWindow, public SettingsDialogView {
   void PaintPreview();
   RECT PreviewArea() const;
 
-  AppState& app_;
-  Platform& platform_;
+  TimeFormatEditor editTimeFormat_;
   SettingsDialog dialog_;
   GdiObject<HFONT> font_;
   GdiObject<HFONT> creditFont_;

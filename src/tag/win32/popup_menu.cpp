@@ -6,20 +6,22 @@
 namespace tomarigi::win32 {
 namespace {
 
-using res::MenuCommand;
 using res::MenuItemKind;
+using res::MenuItemState;
 
-bool IsChecked(MenuCommand command, const TagMenuState& state) {
-  switch (command) {
-    case MenuCommand::kFixTarget: return state.fixedTarget;
-    case MenuCommand::kTitleClock: return state.titleClock;
-    case MenuCommand::kTargetTopMost: return state.targetTopMost;
-    default: return false;
+bool IsChecked(res::MenuItemState shown, const TagMenuState& state) {
+  switch (shown) {
+    case MenuItemState::kFixedTarget: return state.fixedTarget;
+    case MenuItemState::kTitleClock: return state.titleClock;
+    case MenuItemState::kTargetTopMost: return state.targetTopMost;
+    case MenuItemState::kNone:
+    case MenuItemState::kTargetAttached: return false;
   }
+  return false;
 }
 
-bool IsEnabled(MenuCommand command, const TagMenuState& state) {
-  return command != MenuCommand::kWindowMenu || state.windowCommandsEnabled;
+bool IsEnabled(res::MenuItemState shown, const TagMenuState& state) {
+  return shown != MenuItemState::kTargetAttached || state.windowCommandsEnabled;
 }
 
 }  // namespace
@@ -32,8 +34,8 @@ PopupMenu BuildTagMenu(const TagMenuState& state) {
     menus.resize(static_cast<size_t>(item.depth));
     HMENU parent = menus.back();
     const std::wstring caption(item.caption.begin(), item.caption.end());
-    UINT flags = IsEnabled(item.command, state) ? MF_ENABLED : MF_GRAYED;
-    if (IsChecked(item.command, state)) flags |= MF_CHECKED;
+    UINT flags = IsEnabled(item.state, state) ? MF_ENABLED : MF_GRAYED;
+    if (IsChecked(item.state, state)) flags |= MF_CHECKED;
     switch (item.kind) {
       case MenuItemKind::kSeparator: AppendMenuW(parent, MF_SEPARATOR, 0, nullptr); break;
       case MenuItemKind::kSubmenu: {

@@ -2,16 +2,12 @@
 
 #include <windowsx.h>
 
-#include "about/win32/about_window.h"
 #include "core/app_state.h"
-#include "harvest/win32/harvest_window.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/screen_scale.h"
 #include "platform/win32/tooltips.h"
-#include "platform/win32/win32_platform.h"
 #include "platform/win32/window_class.h"
 #include "resources/tag_face.h"
-#include "settings/win32/settings_window.h"
 #include "tag/win32/popup_menu.h"
 
 namespace tomarigi::win32 {
@@ -28,11 +24,9 @@ constexpr int kTooltipMaxWidthPixels = 480;
 
 }  // namespace
 
-TagWindow::TagWindow(AppState& app, Platform& platform)
-    : app_(app),
-      platform_(platform),
-      captureView_(app.appFolder),
-      tag_(app, platform, *this, captureView_) {}
+TagWindow::TagWindow(AppState& app, const Settings& settings, Platform& platform,
+                     MenuCommands& commands)
+    : app_(app), tag_(app, settings, platform, *this, commands) {}
 
 TagWindow::~TagWindow() {
   if (hwnd_) {
@@ -131,21 +125,6 @@ void TagWindow::GiveBackForeground() {
   if (!previous || previous == hwnd_ || !IsWindow(previous)) return;
   const WindowHandle foreground = FromHwnd(GetForegroundWindow());
   if (foreground == 0 || app_.ownWindows.IsOwnWindow(foreground)) SetForegroundWindow(previous);
-}
-
-void TagWindow::ShowAboutBox() {
-  AboutWindow about(app_, platform_, hwnd_, instance_);
-  about.RunModal();
-}
-
-std::optional<Settings> TagWindow::ShowSettingsDialog() {
-  SettingsWindow settings(app_, platform_, hwnd_, instance_);
-  return settings.RunModal();
-}
-
-void TagWindow::ShowHarvestViewer() {
-  HarvestWindow viewer(app_, platform_, hwnd_, instance_);
-  viewer.RunModal();
 }
 
 void TagWindow::Destroy() {

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "capture/win32/win32_capture_view.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 #include "tag/tag.h"
@@ -16,7 +15,7 @@ namespace tomarigi::win32 {
 
 class TagWindow : public TagView {
  public:
-  TagWindow(AppState& app, Platform& platform);
+  TagWindow(AppState& app, const Settings& settings, Platform& platform, MenuCommands& commands);
   ~TagWindow() override;
   TagWindow(const TagWindow&) = delete;
   TagWindow& operator=(const TagWindow&) = delete;
@@ -38,9 +37,6 @@ class TagWindow : public TagView {
   void SetShown(bool shown) override;
   void SetTimerInterval(std::int32_t milliseconds) override;
   res::MenuCommand ShowPopupMenu(const TagMenuState& state) override;
-  void ShowAboutBox() override;
-  std::optional<Settings> ShowSettingsDialog() override;
-  void ShowHarvestViewer() override;
   void Destroy() override;
 
  private:
@@ -52,8 +48,6 @@ class TagWindow : public TagView {
   void CreateTooltip();
 
   AppState& app_;
-  Platform& platform_;
-  Win32CaptureView captureView_;
   Tag tag_;
   HINSTANCE instance_ = nullptr;
   HWND hwnd_ = nullptr;
