@@ -16,7 +16,7 @@ struct Scene : testing::TagScene {
     tag.OnTick();
     desktop.recordCalls = false;
   }
-  WindowHandle target = 0;
+  WindowHandle target = kNoWindow;
 };
 
 void BM_SteadyTick(benchmark::State& state) {

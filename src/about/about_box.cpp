@@ -54,7 +54,7 @@ void AboutBox::OnBackgroundMouseMove() {
 
 void AboutBox::OnBackgroundMouseUp() { OnBackgroundMouseMove(); }
 
-void AboutBox::OnOk() { view_.Unload(); }
+void AboutBox::OnOk() { view_.Close(); }
 
 void AboutBox::OnClose() { presence_.Leave(); }
 

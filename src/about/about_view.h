@@ -18,7 +18,7 @@ class AboutView {
   virtual void SetLinkTicked(int index, bool ticked) = 0;
   virtual void SetLinkUnderlined(int index, bool underlined) = 0;
   // Closes the dialog; AboutBox::OnClose runs on the way.
-  virtual void Unload() = 0;
+  virtual void Close() = 0;
 };
 
 }  // namespace tomarigi

@@ -40,8 +40,7 @@ class TimeFormatDialog {
   void OnClose();
 
   // The format OK handed back, or nothing.
-  const std::optional<std::u16string>& result() const { return result_; }
-  CatalogueMode mode() const { return mode_; }
+  const std::optional<std::u16string>& Result() const { return result_; }
 
  private:
   // The list holds the current mode's entries, none selected.

@@ -120,18 +120,21 @@ bool GiveBack(ClockedWindow& record, Platform& platform) {
   return false;
 }
 
+// Takes in what the title writer reports and gives every window but `keep`
+// its own title back.
+void GiveBackAllBut(TitleClockState& state, Platform& platform, WindowHandle keep) {
+  TakeOutcomes(state, platform.TitleWrites());
+  std::erase_if(state.windows, [&](ClockedWindow& record) {
+    return record.window != keep && GiveBack(record, platform);
+  });
+}
+
 }  // namespace
 
 void SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle window,
                    std::u16string_view text, ClockSide side) {
   state.clockWindow = window;
-  // While the clock is off and every title is back, a tick costs nothing.
-  if (state.windows.empty() && window == 0) return;
-  TakeOutcomes(state, platform.TitleWrites());
-  std::erase_if(state.windows, [&](ClockedWindow& record) {
-    return record.window != window && GiveBack(record, platform);
-  });
-  if (window == 0) return;
+  GiveBackAllBut(state, platform, window);
   ClockedWindow* record = Find(state, window);
   if (!record) {
     record = &state.windows.emplace_back();
@@ -140,10 +143,17 @@ void SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle wind
   KeepClock(*record, platform, text, side == ClockSide::kBeforeTitle);
 }
 
+void RemoveTitleClock(TitleClockState& state, Platform& platform) {
+  state.clockWindow = kNoWindow;
+  // While the clock is off and every title is back, a tick costs nothing.
+  if (state.windows.empty()) return;
+  GiveBackAllBut(state, platform, kNoWindow);
+}
+
 void RestoreTitles(TitleClockState& state, Platform& platform, std::uint32_t waitMs) {
   TitleWriter& writer = platform.TitleWrites();
   const std::uint64_t start = platform.MonotonicMilliseconds();
-  SetTitleClock(state, platform, 0, u"", ClockSide::kBeforeTitle);
+  RemoveTitleClock(state, platform);
   for (int round = 0; round < kMaxRestoreRounds && !state.windows.empty(); ++round) {
     // A program the system reports hung is not waited for.
     const bool allHung =
@@ -152,7 +162,7 @@ void RestoreTitles(TitleClockState& state, Platform& platform, std::uint32_t wai
     const std::uint64_t waited = platform.MonotonicMilliseconds() - start;
     if (allHung || waited >= waitMs) return;
     writer.WaitUntilIdle(static_cast<std::uint32_t>(waitMs - waited));
-    SetTitleClock(state, platform, 0, u"", ClockSide::kBeforeTitle);
+    RemoveTitleClock(state, platform);
   }
 }
 

@@ -41,7 +41,7 @@ struct SentTitle {
 
 // A window whose title the clock was written to.
 struct ClockedWindow {
-  WindowHandle window = 0;
+  WindowHandle window = kNoWindow;
   std::u16string baseTitle;  // the window's own title, without clock
   // The last of our titles known to have arrived; empty title when none has.
   SentTitle landed;
@@ -50,8 +50,8 @@ struct ClockedWindow {
 };
 
 struct TitleClockState {
-  // The window that keeps the clock; 0 when none does.
-  WindowHandle clockWindow = 0;
+  // The window that keeps the clock, if any.
+  WindowHandle clockWindow = kNoWindow;
   // Windows that carry, or may yet carry, a clock of ours: the clock
   // window and those getting their own title back.
   std::vector<ClockedWindow> windows;
@@ -62,13 +62,17 @@ inline constexpr std::uint32_t kTitleRestoreWaitMs = 2000;
 
 // One step of the clock, on every tick: takes in what the title writer
 // reports, keeps `text` on `side` of `window`'s title and gives every other
-// window its own title back. With window 0 no window keeps the clock. A
-// title is sent only when it differs from the one shown and is not already
-// on its way; a window with an empty title never gets a clock, nor does
-// one whose title and clock together would not fit the read buffer. Does
-// nothing (not even a title read) when no window has a clock.
+// window its own title back. A title is sent only when it differs from the
+// one shown and is not already on its way; a window with an empty title
+// never gets a clock, nor does one whose title and clock together would not
+// fit the read buffer.
 void SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle window,
                    std::u16string_view text, ClockSide side);
+
+// The clock is off: every window gets its own title back, without waiting
+// for the titles to arrive. Does nothing (not even a title read) when no
+// window has a clock.
+void RemoveTitleClock(TitleClockState& state, Platform& platform);
 
 // Takes the clock out of every title and waits at most `waitMs` for the
 // titles to arrive, but not for a window whose program the system reports

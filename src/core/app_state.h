@@ -17,8 +17,8 @@ struct AppState {
   // The image writer library was found beside the executable at start-up.
   bool imageLibraryPresent = false;
   OwnWindowRegistry ownWindows;
-  // The window the tag works on, or the tag's own handle when there is none.
-  WindowHandle targetWindow = 0;
+  // The window the tag works on, kNoWindow while it has none.
+  WindowHandle targetWindow = kNoWindow;
 };
 
 }  // namespace tomarigi

@@ -29,8 +29,8 @@ enum class CommandEffect {
 };
 
 struct CommandContext {
-  WindowHandle tag = 0;     // the owner of any window the command opens
-  WindowHandle target = 0;  // the window the command works on
+  WindowHandle tag = kNoWindow;     // the owner of any window the command opens
+  WindowHandle target = kNoWindow;  // the window the command works on
 };
 
 class Command {

@@ -33,7 +33,7 @@ class DialogPresence {
  private:
   OwnWindowRegistry& ownWindows_;
   Platform& platform_;
-  WindowHandle window_ = 0;
+  WindowHandle window_ = kNoWindow;
   std::int16_t index_ = 0;
   bool entered_ = false;
 };

@@ -5,7 +5,7 @@
 namespace tomarigi {
 
 void OwnWindowRegistry::Reset() {
-  slots_.assign(1, 0);
+  slots_.assign(1, kNoWindow);
   slots_.reserve(8);
 }
 

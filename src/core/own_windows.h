@@ -1,7 +1,7 @@
 // The registry of the program's own windows, which the tracking loop
 // consults so that the tag never attaches itself to one of them.
 //
-// Slot 0 always holds 0, so "no window" counts as an own window. Each
+// Slot 0 always holds kNoWindow, so "no window" counts as an own window. Each
 // registration returns its index; removal shifts the later entries down,
 // which is sound because dialogs are modal and close in reverse order.
 #pragma once

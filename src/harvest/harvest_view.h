@@ -21,7 +21,7 @@ class HarvestView {
   // The position of the selected line; -1 when none is selected.
   virtual int SelectedLine() const = 0;
   // Closes the viewer; its close handler runs on the way.
-  virtual void Unload() = 0;
+  virtual void Close() = 0;
 };
 
 }  // namespace tomarigi

@@ -31,7 +31,7 @@ void HarvestViewer::OnCopy() {
   platform_.SetClipboardText(view_.Handle(), lines_[static_cast<size_t>(selected)]);
 }
 
-void HarvestViewer::OnCloseButton() { view_.Unload(); }
+void HarvestViewer::OnCloseButton() { view_.Close(); }
 
 void HarvestViewer::OnClose() { presence_.Leave(); }
 

@@ -17,7 +17,7 @@ class Harvester {
   }
 
   void AddMenu(MenuHandle menu, int depth) {
-    if (menu == 0 || depth > kMaxMenuDepth) return;
+    if (menu == kNoMenu || depth > kMaxMenuDepth) return;
     // The count is the menu's own word: a corrupt one reads no further than
     // a real menu could reach.
     const int count = std::min(platform_.MenuItemCount(menu), kMaxMenuItems);

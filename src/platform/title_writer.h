@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tomarigi {
+#include "platform/window_handle.h"
 
-using WindowHandle = std::uintptr_t;
+namespace tomarigi {
 
 enum class TitleWriteResult {
   // The window took the title.
@@ -28,7 +28,7 @@ enum class TitleWriteResult {
 };
 
 struct TitleWriteOutcome {
-  WindowHandle window = 0;
+  WindowHandle window = kNoWindow;
   std::u16string title;
   TitleWriteResult result = TitleWriteResult::kLanded;
   friend bool operator==(const TitleWriteOutcome&, const TitleWriteOutcome&) = default;

@@ -43,10 +43,9 @@ class IniFile {
 
   std::string Serialize() const;
 
-  enum class Encoding { kCp932, kUtf16LittleEndian, kUtf16BigEndian };
-  Encoding encoding() const { return encoding_; }
-
  private:
+  enum class Encoding { kCp932, kUtf16LittleEndian, kUtf16BigEndian };
+
   enum class Kind { kBlank, kSection, kKey };
   struct Line {
     std::string bytes;  // without the line end

@@ -40,7 +40,7 @@ void Tag::OnLoad() {
   view_.SetLabelBounds(0, 0, client.width, client.height);
   view_.SetTimerInterval(TimerIntervalFor(settings_.timing));
   app_.ownWindows.RegisterOwnWindow(view_.Handle());
-  app_.targetWindow = view_.Handle();
+  app_.targetWindow = kNoWindow;
 }
 
 void Tag::OnClose() {
@@ -79,7 +79,7 @@ bool Tag::IsTopMost(WindowHandle window) {
 }
 
 void Tag::GiveTargetItsTopMostStateBack() {
-  if (attachedTarget_ == 0) return;
+  if (attachedTarget_ == kNoWindow) return;
   platform_.PlaceWindow(attachedTarget_, TopMostBand(targetTopMost_), 0, 0, 0, 0, kZOrderOnly);
 }
 
@@ -95,7 +95,7 @@ void Tag::Attach() {
 
 void Tag::Detach() {
   RemoveClock();
-  app_.targetWindow = view_.Handle();
+  app_.targetWindow = kNoWindow;
   view_.SetTooltipText(res::kTooltipNoTarget);
   menu_.fixedTarget = false;
   menu_.windowCommandsEnabled = false;
@@ -112,7 +112,7 @@ void Tag::KeepClock() {
                 ClockSideFor(settings_.clockPosition));
 }
 
-void Tag::RemoveClock() { SetTitleClock(titleClock_, platform_, 0, u"", ClockSide::kBeforeTitle); }
+void Tag::RemoveClock() { RemoveTitleClock(titleClock_, platform_); }
 
 void Tag::PlaceOn(WindowHandle target) {
   const SizePixels tag = view_.OuterSize();
@@ -158,7 +158,7 @@ void Tag::OnDragCancelled() {
 
 void Tag::Drop() {
   dragging_ = false;
-  if (app_.targetWindow == view_.Handle()) return;
+  if (app_.targetWindow == kNoWindow) return;
   const Rect tag = platform_.WindowRect(view_.Handle());
   dragOffset_ = Point{tag.left - anchor_.x, tag.top - anchor_.y};
 }

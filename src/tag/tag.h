@@ -106,7 +106,7 @@ class Tag {
   ClockFormatter clock_;
   TitleClockState titleClock_;
   TagMenuState menu_;
-  WindowHandle attachedTarget_ = 0;
+  WindowHandle attachedTarget_ = kNoWindow;
   bool targetTopMost_ = false;
   bool busy_ = false;
   bool dragging_ = false;

@@ -11,7 +11,7 @@ namespace {
 class AboutBoxTest : public ::testing::Test {
  protected:
   AboutBoxTest() : view(desktop), about(app, desktop, view) {
-    app.ownWindows.RegisterOwnWindow(0x77);  // the tag window
+    app.ownWindows.RegisterOwnWindow(WindowHandle{0x77});  // the tag window
     view.onTickChanged = [this](int index) { about.OnLinkClick(index); };
   }
 
@@ -27,7 +27,7 @@ TEST_F(AboutBoxTest, WhileOpenItIsTopmostAndOneOfTheProgramsWindows) {
   EXPECT_TRUE(desktop.Window(view.Handle()).exStyle & kWsExTopMost);
   EXPECT_TRUE(app.ownWindows.IsOwnWindow(view.Handle()));
   about.OnOk();
-  EXPECT_TRUE(view.unloadRequested);
+  EXPECT_TRUE(view.closeRequested);
   about.OnClose();
   EXPECT_FALSE(desktop.Window(view.Handle()).exStyle & kWsExTopMost);
   EXPECT_FALSE(app.ownWindows.IsOwnWindow(view.Handle()));

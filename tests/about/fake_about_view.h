@@ -26,7 +26,7 @@ class FakeAboutView : public AboutView {
   void SetLinkUnderlined(int index, bool underlined) override {
     underlined_[static_cast<size_t>(index)] = underlined;
   }
-  void Unload() override { unloadRequested = true; }
+  void Close() override { closeRequested = true; }
 
   bool Ticked(int index) const { return ticked_[static_cast<size_t>(index)]; }
   bool Underlined(int index) const { return underlined_[static_cast<size_t>(index)]; }
@@ -34,7 +34,7 @@ class FakeAboutView : public AboutView {
 
   std::u16string versionText = u"Ver.0.01";
   bool okFocused = false;
-  bool unloadRequested = false;
+  bool closeRequested = false;
   std::function<void(int)> onTickChanged;
 
  private:

@@ -25,9 +25,9 @@ struct SizeCase {
   size_t row_size;
 };
 
-class BmpSizes : public ::testing::TestWithParam<SizeCase> {};
+class BmpSizesTest : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(BmpSizes, HeaderRowsAndPadding) {
+TEST_P(BmpSizesTest, HeaderRowsAndPadding) {
   const SizeCase c = GetParam();
   TestImage image(c.width, c.height, /*stride_padding=*/8);
   image.Fill([](int32_t x, int32_t y) {
@@ -65,7 +65,7 @@ TEST_P(BmpSizes, HeaderRowsAndPadding) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, BmpSizes,
+INSTANTIATE_TEST_SUITE_P(Widths, BmpSizesTest,
                          ::testing::Values(SizeCase{1, 1, 4}, SizeCase{1, 3, 4}, SizeCase{4, 2, 12},
                                            SizeCase{5, 3, 16}, SizeCase{6, 1, 20},
                                            SizeCase{7, 5, 24}, SizeCase{8, 2, 24},
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, BmpSizes,
                                   std::to_string(info.param.height);
                          });
 
-TEST(Bmp, TopLeftPixelIsTheFirstPixelOfTheLastStoredRow) {
+TEST(BmpTest, TopLeftPixelIsTheFirstPixelOfTheLastStoredRow) {
   TestImage image(5, 3);
   image.Fill([](int32_t, int32_t) { return Rgb{0, 0, 0}; });
   image.Set(0, 0, {0x11, 0x22, 0x33});
@@ -87,7 +87,7 @@ TEST(Bmp, TopLeftPixelIsTheFirstPixelOfTheLastStoredRow) {
   EXPECT_EQ(bytes[58], 0);
 }
 
-TEST(Bmp, EmptyImagesGiveNoBytes) {
+TEST(BmpTest, EmptyImagesGiveNoBytes) {
   TestImage image(4, 4);
   for (auto [w, h] : {std::pair{0, 4}, {4, 0}, {-1, 4}, {4, -3}, {0, 0}}) {
     BgrxImage view = image.View();
@@ -101,7 +101,7 @@ TEST(Bmp, EmptyImagesGiveNoBytes) {
   }
 }
 
-TEST(Bmp, WrittenBytesEqualTheEncodedOnes) {
+TEST(BmpTest, WrittenBytesEqualTheEncodedOnes) {
   for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {1000, 300}, {70001, 3}}) {
     TestImage image(w, h, 4);
     image.Fill([](int32_t x, int32_t y) {

@@ -34,7 +34,7 @@ class CaptureCommandTest : public ::testing::Test {
   Settings settings;
   fake::FakeCaptureView view;
   CaptureCommand command;
-  WindowHandle target = 0;
+  WindowHandle target = kNoWindow;
 };
 
 TEST_F(CaptureCommandTest, TheClipboardGetsTheWholeWindowOrItsClientArea) {
@@ -60,7 +60,7 @@ TEST_F(CaptureCommandTest, NothingCapturedDeliversNothing) {
   settings.saveType = 1;
   desktop.PutFile(u"C:\\Shots\\2003_07_14_09_05_03.bmp", "old");
   command.Capture(target, CaptureArea::kClientArea);
-  command.Capture(0xDEAD, CaptureArea::kWholeWindow);  // a closed target
+  command.Capture(WindowHandle{0xDEAD}, CaptureArea::kWholeWindow);  // a closed target
   EXPECT_TRUE(view.writes.empty());
   EXPECT_TRUE(view.questions.empty());
   EXPECT_EQ(Bytes(u"C:\\Shots\\2003_07_14_09_05_03.bmp"), "old");

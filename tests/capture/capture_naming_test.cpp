@@ -7,7 +7,7 @@
 namespace tomarigi {
 namespace {
 
-TEST(CaptureNaming, TheExtensionRuleLooksOnlyAtTheFormat) {
+TEST(CaptureNamingTest, TheExtensionRuleLooksOnlyAtTheFormat) {
   const struct {
     std::u16string typed;
     ImageFormat format;
@@ -29,19 +29,19 @@ TEST(CaptureNaming, TheExtensionRuleLooksOnlyAtTheFormat) {
   }
 }
 
-TEST(CaptureNaming, DateAndTimeNamesArePadded) {
+TEST(CaptureNamingTest, DateAndTimeNamesArePadded) {
   EXPECT_EQ(DateTimeName({2003, 7, 14, 9, 5, 3}), u"2003_07_14_09_05_03");
   EXPECT_EQ(DateTimeName({2026, 12, 31, 23, 59, 59}), u"2026_12_31_23_59_59");
 }
 
-TEST(CaptureNaming, SplitPathAtTheLastBackslash) {
+TEST(CaptureNamingTest, SplitPathAtTheLastBackslash) {
   EXPECT_EQ(SplitPath(u"C:\\a\\b.bmp").folder, u"C:\\a\\");
   EXPECT_EQ(SplitPath(u"C:\\a\\b.bmp").name, u"b.bmp");
   EXPECT_EQ(SplitPath(u"b.bmp").folder, u"");
   EXPECT_EQ(SplitPath(u"b.bmp").name, u"b.bmp");
 }
 
-TEST(CaptureNaming, FileTypesDependOnTheLibrary) {
+TEST(CaptureNamingTest, FileTypesDependOnTheLibrary) {
   const std::vector<FileType> all = SaveFileTypes(true);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].description, u"WindowsBitmap(*.bmp)");
@@ -51,7 +51,7 @@ TEST(CaptureNaming, FileTypesDependOnTheLibrary) {
   EXPECT_EQ(SaveFileTypes(false)[0].pattern, u"*.bmp");
 }
 
-TEST(CaptureNaming, HandEditedValuesAreKeptInRange) {
+TEST(CaptureNamingTest, HandEditedValuesAreKeptInRange) {
   const struct {
     std::int32_t fileType, quality, progressive, png;
     ImageFormat format;

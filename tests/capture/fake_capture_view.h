@@ -96,7 +96,7 @@ class FakeCaptureView : public CaptureView {
   };
   struct Clipboard {
     std::int32_t width = 0, height = 0;
-    WindowHandle owner = 0;
+    WindowHandle owner = kNoWindow;
   };
   struct Written {
     std::u16string path;

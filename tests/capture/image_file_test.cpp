@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ImageFile : public ::testing::Test {
+class ImageFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
@@ -38,7 +38,7 @@ class ImageFile : public ::testing::Test {
   testing::TestImage image_{40, 30};
 };
 
-TEST_F(ImageFile, HoldsExactlyTheEncodedBytes) {
+TEST_F(ImageFileTest, HoldsExactlyTheEncodedBytes) {
   const BgrxImage view = image_.View();
   const std::vector<std::pair<std::string, Encode>> encoders = {
       {"a.bmp", [&](ByteSink& sink) { return WriteBmp(view, sink); }},
@@ -56,7 +56,7 @@ TEST_F(ImageFile, HoldsExactlyTheEncodedBytes) {
   }
 }
 
-TEST_F(ImageFile, AnUnwritablePathFailsAndCreatesNothing) {
+TEST_F(ImageFileTest, AnUnwritablePathFailsAndCreatesNothing) {
   const Encode encode = [&](ByteSink& sink) {
     return EncodePng(image_.View(), PngMode::kFast, sink);
   };
@@ -71,7 +71,7 @@ TEST_F(ImageFile, AnUnwritablePathFailsAndCreatesNothing) {
   EXPECT_TRUE(fs::is_directory(folder_));
 }
 
-TEST_F(ImageFile, AFailureHalfWayRemovesThePartialFile) {
+TEST_F(ImageFileTest, AFailureHalfWayRemovesThePartialFile) {
   const fs::path path = folder_ / "half.png";
   // Some bytes reach the file, then the encoder fails.
   const Encode half = [](ByteSink& sink) {
@@ -84,7 +84,7 @@ TEST_F(ImageFile, AFailureHalfWayRemovesThePartialFile) {
   EXPECT_TRUE(fs::is_empty(folder_));
 }
 
-TEST_F(ImageFile, AFailureLeavesAFileItDidNotCreate) {
+TEST_F(ImageFileTest, AFailureLeavesAFileItDidNotCreate) {
   // The file was there before: a failed write is no reason to remove it.
   const fs::path path = folder_ / "existing.png";
   { std::ofstream(path, std::ios::binary) << "old"; }
@@ -93,7 +93,7 @@ TEST_F(ImageFile, AFailureLeavesAFileItDidNotCreate) {
   EXPECT_TRUE(fs::exists(path));
 }
 
-TEST_F(ImageFile, AnExistingFileIsReplacedOnSuccess) {
+TEST_F(ImageFileTest, AnExistingFileIsReplacedOnSuccess) {
   const fs::path path = folder_ / "existing.bmp";
   { std::ofstream(path, std::ios::binary) << "old contents, longer than the new ones"; }
   const Encode three = [](ByteSink& sink) {

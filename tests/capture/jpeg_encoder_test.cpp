@@ -45,9 +45,9 @@ std::vector<JpegCase> JpegCases() {
   return cases;
 }
 
-class JpegRoundTrip : public ::testing::TestWithParam<JpegCase> {};
+class JpegRoundTripTest : public ::testing::TestWithParam<JpegCase> {};
 
-TEST_P(JpegRoundTrip, DecodesCloseToTheOriginalWithTheRightFrame) {
+TEST_P(JpegRoundTripTest, DecodesCloseToTheOriginalWithTheRightFrame) {
   const JpegCase& c = GetParam();
   TestImage image(c.width, c.height, /*stride_padding=*/12);
   image.Fill(c.recipe.colour);
@@ -59,7 +59,7 @@ TEST_P(JpegRoundTrip, DecodesCloseToTheOriginalWithTheRightFrame) {
   EXPECT_GE(testing::Psnr(decoded.rgb, image.Rgb24()), c.minimum_psnr);
 }
 
-INSTANTIATE_TEST_SUITE_P(RecipesSizes, JpegRoundTrip, ::testing::ValuesIn(JpegCases()),
+INSTANTIATE_TEST_SUITE_P(RecipesSizes, JpegRoundTripTest, ::testing::ValuesIn(JpegCases()),
                          [](const auto& info) {
                            const JpegCase& c = info.param;
                            return c.recipe.name + "_" + std::to_string(c.width) + "x" +
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(RecipesSizes, JpegRoundTrip, ::testing::ValuesIn(JpegCa
                                   (c.progressive ? "_Progressive" : "_Baseline");
                          });
 
-TEST(Jpeg, QualityIsClampedToOneToHundred) {
+TEST(JpegTest, QualityIsClampedToOneToHundred) {
   const std::vector<std::pair<int, int>> cases = {{0, 1},     {1, 1},     {50, 50},
                                                   {100, 100}, {101, 100}, {255, 100}};
   for (auto [given, used] : cases) EXPECT_EQ(ClampJpegQuality(given), used) << given;
@@ -81,7 +81,7 @@ TEST(Jpeg, QualityIsClampedToOneToHundred) {
   }
 }
 
-TEST(Jpeg, HigherQualityIsCloser) {
+TEST(JpegTest, HigherQualityIsCloser) {
   TestImage image(64, 64);
   image.Fill(testing::Photo().colour);
   double previous = 0.0;
@@ -94,7 +94,7 @@ TEST(Jpeg, HigherQualityIsCloser) {
   }
 }
 
-TEST(Jpeg, EmptyImagesAreRejected) {
+TEST(JpegTest, EmptyImagesAreRejected) {
   TestImage image(4, 4);
   for (auto [w, h] : {std::pair{0, 4}, {4, 0}, {-2, 4}, {4, -1}}) {
     BgrxImage view = image.View();
@@ -106,7 +106,7 @@ TEST(Jpeg, EmptyImagesAreRejected) {
   }
 }
 
-TEST(Jpeg, AFailingSinkIsReported) {
+TEST(JpegTest, AFailingSinkIsReported) {
   TestImage image(300, 200);
   image.Fill(testing::Photo().colour);
   for (bool progressive : {false, true}) {

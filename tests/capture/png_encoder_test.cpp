@@ -58,9 +58,9 @@ std::vector<LosslessCase> LosslessCases() {
   return cases;
 }
 
-class PngLossless : public ::testing::TestWithParam<LosslessCase> {};
+class PngLosslessTest : public ::testing::TestWithParam<LosslessCase> {};
 
-TEST_P(PngLossless, DecodesToTheSamePixels) {
+TEST_P(PngLosslessTest, DecodesToTheSamePixels) {
   const LosslessCase& c = GetParam();
   TestImage image(c.width, c.height, /*stride_padding=*/c.width % 3 * 4);
   image.Fill(c.recipe.colour);
@@ -82,20 +82,20 @@ TEST_P(PngLossless, DecodesToTheSamePixels) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ModesRecipesSizes, PngLossless, ::testing::ValuesIn(LosslessCases()),
+INSTANTIATE_TEST_SUITE_P(ModesRecipesSizes, PngLosslessTest, ::testing::ValuesIn(LosslessCases()),
                          [](const auto& info) {
                            const LosslessCase& c = info.param;
                            return ModeName(c.mode) + "_" + c.recipe.name + "_" +
                                   std::to_string(c.width) + "x" + std::to_string(c.height);
                          });
 
-TEST(Png, PaletteBitDepthIsTheSmallestThatHoldsThePalette) {
+TEST(PngTest, PaletteBitDepthIsTheSmallestThatHoldsThePalette) {
   const std::vector<std::pair<size_t, int>> cases = {{1, 1},  {2, 1},  {3, 2},   {4, 2},  {5, 4},
                                                      {16, 4}, {17, 8}, {255, 8}, {256, 8}};
   for (auto [colours, depth] : cases) EXPECT_EQ(PaletteBitDepth(colours), depth) << colours;
 }
 
-TEST(Png, BitDepthFollowsTheColourCount) {
+TEST(PngTest, BitDepthFollowsTheColourCount) {
   // Large enough to hold every colour of the recipe.
   for (auto [n, depth] :
        {std::pair{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}, {256, 8}}) {
@@ -110,7 +110,7 @@ TEST(Png, BitDepthFollowsTheColourCount) {
   }
 }
 
-TEST(Png, IndexColoursStopsAfterTheLimit) {
+TEST(PngTest, IndexColoursStopsAfterTheLimit) {
   TestImage image(300, 3);
   image.Fill(testing::Colours(257).colour);
   IndexedImage indexed;
@@ -126,7 +126,7 @@ TEST(Png, IndexColoursStopsAfterTheLimit) {
     }
 }
 
-TEST(Png, SortingThePaletteKeepsEveryPixelsColour) {
+TEST(PngTest, SortingThePaletteKeepsEveryPixelsColour) {
   TestImage image(300, 3);
   image.Fill(testing::Colours(200).colour);
   IndexedImage indexed;
@@ -140,7 +140,7 @@ TEST(Png, SortingThePaletteKeepsEveryPixelsColour) {
   }
 }
 
-TEST(Png, WhiteIsAnOrdinaryPaletteColour) {
+TEST(PngTest, WhiteIsAnOrdinaryPaletteColour) {
   // White and black side by side with 254 others: index 255 may be white.
   TestImage image(16, 16);
   image.Fill([](int32_t x, int32_t y) {
@@ -154,7 +154,7 @@ TEST(Png, WhiteIsAnOrdinaryPaletteColour) {
   EXPECT_EQ(decoded.rgb, image.Rgb24());
 }
 
-TEST(Png, ScreensAreFlatAndPhotosAreNot) {
+TEST(PngTest, ScreensAreFlatAndPhotosAreNot) {
   const std::vector<std::pair<Recipe, bool>> cases = {
       {testing::Screen(), true}, {testing::Colours(2), false}, {testing::Photo(), false}};
   for (const auto& [recipe, flat] : cases) {
@@ -180,9 +180,9 @@ struct QuantizedCase {
   double minimum_psnr;
 };
 
-class PngQuantized : public ::testing::TestWithParam<QuantizedCase> {};
+class PngQuantizedCasesTest : public ::testing::TestWithParam<QuantizedCase> {};
 
-TEST_P(PngQuantized, ManyColoursBecomeAPaletteCloseToTheOriginal) {
+TEST_P(PngQuantizedCasesTest, ManyColoursBecomeAPaletteCloseToTheOriginal) {
   const QuantizedCase& c = GetParam();
   TestImage image(c.width, c.height);
   image.Fill(c.recipe.colour);
@@ -199,7 +199,7 @@ TEST_P(PngQuantized, ManyColoursBecomeAPaletteCloseToTheOriginal) {
   EXPECT_GE(testing::Psnr(decoded.rgb, rgb), c.minimum_psnr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Recipes, PngQuantized,
+INSTANTIATE_TEST_SUITE_P(Recipes, PngQuantizedCasesTest,
                          ::testing::Values(QuantizedCase{testing::Photo(), 64, 48, 35.0},
                                            QuantizedCase{testing::Photo(), 33, 17, 35.0},
                                            QuantizedCase{testing::Colours(1000), 300, 20, 25.0},
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Recipes, PngQuantized,
                                   "x" + std::to_string(info.param.height);
                          });
 
-TEST(PngQuantizedMode, FewColoursStayExact) {
+TEST(PngQuantizedModeTest, FewColoursStayExact) {
   TestImage image(50, 20);
   image.Fill(testing::Colours(40).colour);
   const DecodedImage decoded = DecodePng(Encode(image, PngMode::kQuantized));
@@ -220,7 +220,7 @@ TEST(PngQuantizedMode, FewColoursStayExact) {
   EXPECT_EQ(decoded.palette_size, 40);
 }
 
-TEST(PngQuantizedMode, IsSmallerThanLosslessForPhotos) {
+TEST(PngQuantizedModeTest, IsSmallerThanLosslessForPhotos) {
   TestImage image(256, 128);
   image.Fill(testing::Photo().colour);
   EXPECT_LT(Encode(image, PngMode::kQuantized).size(), Encode(image, PngMode::kNormal).size());
@@ -228,14 +228,14 @@ TEST(PngQuantizedMode, IsSmallerThanLosslessForPhotos) {
 
 // --- Arguments and failures -------------------------------------------------------------------
 
-TEST(Png, ModeBytesOutsideTheModesMeanNormal) {
+TEST(PngTest, ModeBytesOutsideTheModesMeanNormal) {
   const std::vector<std::pair<uint8_t, PngMode>> cases = {
       {0, PngMode::kNormal}, {1, PngMode::kFast},     {2, PngMode::kQuantized},
       {3, PngMode::kNormal}, {100, PngMode::kNormal}, {255, PngMode::kNormal}};
   for (auto [byte, mode] : cases) EXPECT_EQ(PngModeFromByte(byte), mode) << int{byte};
 }
 
-TEST(Png, EmptyImagesAreRejected) {
+TEST(PngTest, EmptyImagesAreRejected) {
   TestImage image(4, 4);
   for (auto [w, h] : {std::pair{0, 4}, {4, 0}, {-2, 4}, {4, -1}}) {
     BgrxImage view = image.View();
@@ -249,7 +249,7 @@ TEST(Png, EmptyImagesAreRejected) {
   }
 }
 
-TEST(Png, AFailingSinkIsReported) {
+TEST(PngTest, AFailingSinkIsReported) {
   for (const Recipe& recipe : {testing::Colours(3), testing::Photo()}) {
     TestImage image(200, 100);
     image.Fill(recipe.colour);
@@ -267,7 +267,7 @@ TEST(Png, AFailingSinkIsReported) {
 // loses a row buffer (16 bytes per pixel of width per thread) every time it
 // starts; the program's library stays loaded, so each large capture would
 // add to it.
-TEST(PngQuantized, ALargeImageHoldsNoMemoryAfterwards) {
+TEST(PngQuantizedTest, ALargeImageHoldsNoMemoryAfterwards) {
   // Over 256 colours (so it is quantised) in flat blocks (so it is quick).
   TestImage image(1024, 4200);
   image.Fill([](int32_t x, int32_t y) {

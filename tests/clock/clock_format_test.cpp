@@ -185,14 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{u"gggg", MakeClockTime(1990, 1, 1), u"平成H"}),
     FormatCaseName);
 
-TEST(EscapeFormatText, EscapesExactlyTheListedCharacters) {
+TEST(EscapeFormatTextTest, EscapesExactlyTheListedCharacters) {
   EXPECT_EQ(EscapeFormatText(u"\\!\"#$%&'=~^@{[<"),
             u"\\\\\\!\\\"\\#\\$\\%\\&\\'\\=\\~\\^\\@\\{\\[\\<");
   EXPECT_EQ(EscapeFormatText(u"<#>"), u"\\<\\#>");
   EXPECT_EQ(EscapeFormatText(u">]}｛＜ab"), u">]}｛＜ab");
 }
 
-TEST(FormatClock, AnyFormatIsSafe) {
+TEST(FormatClockTest, AnyFormatIsSafe) {
   // Lone backslash at the end, long and odd formats: no crash, no overrun
   // (the sanitizer build checks the reads).
   std::u16string out;
@@ -213,14 +213,14 @@ TEST(FormatClock, AnyFormatIsSafe) {
   EXPECT_EQ(out.size(), 1250u * 4);
 }
 
-TEST(ClockFormatter, ReusesTheEscapedFormatUntilItChanges) {
+TEST(ClockFormatterTest, ReusesTheEscapedFormatUntilItChanges) {
   ClockFormatter formatter;
   EXPECT_EQ(formatter.Format(u"<hh>", kPresetDay), u"<17>");
   EXPECT_EQ(formatter.Format(u"<hh>", MakeClockTime(1984, 1, 17, 18)), u"<18>");
   EXPECT_EQ(formatter.Format(u"[nn]", kPresetDay), u"[30]");
 }
 
-TEST(MakeClockTime, WeekdayAndDayOfYear) {
+TEST(MakeClockTimeTest, WeekdayAndDayOfYear) {
   EXPECT_EQ(MakeClockTime(1984, 1, 17).dayOfWeek, 2);  // Tuesday
   EXPECT_EQ(MakeClockTime(2000, 1, 1).dayOfWeek, 6);   // Saturday
   EXPECT_EQ(MakeClockTime(2026, 12, 12).dayOfWeek, 6);

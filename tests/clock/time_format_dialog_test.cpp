@@ -12,8 +12,8 @@ namespace {
 class TimeFormatDialogTest : public ::testing::Test {
  protected:
   TimeFormatDialogTest() : view(desktop), dialog(ownWindows, desktop, view) {
-    ownWindows.RegisterOwnWindow(0x77);  // the tag
-    ownWindows.RegisterOwnWindow(0x88);  // the settings dialog
+    ownWindows.RegisterOwnWindow(WindowHandle{0x77});  // the tag
+    ownWindows.RegisterOwnWindow(WindowHandle{0x88});  // the settings dialog
     dialog.OnLoad();
   }
   // The user clicks the list's entry at `position`.
@@ -95,8 +95,8 @@ TEST_F(TimeFormatDialogTest, DefaultIsTheStoredDefaultWithoutItsTrailingBlank) {
 TEST_F(TimeFormatDialogTest, OkHandsBackTheTextEvenWhenEmptyAndCancelNothing) {
   dialog.OnOk();
   EXPECT_TRUE(view.closeRequested);
-  ASSERT_TRUE(dialog.result());
-  EXPECT_EQ(*dialog.result(), u"");
+  ASSERT_TRUE(dialog.Result());
+  EXPECT_EQ(*dialog.Result(), u"");
 
   fake::FakeTimeFormatView other(desktop);
   TimeFormatDialog cancelled(ownWindows, desktop, other);
@@ -104,7 +104,7 @@ TEST_F(TimeFormatDialogTest, OkHandsBackTheTextEvenWhenEmptyAndCancelNothing) {
   other.format = u"hh";
   cancelled.OnCancel();
   EXPECT_TRUE(other.closeRequested);
-  EXPECT_FALSE(cancelled.result());
+  EXPECT_FALSE(cancelled.Result());
 }
 
 TEST_F(TimeFormatDialogTest, ClosingLeavesTheTopmostBandAndTheRegistry) {

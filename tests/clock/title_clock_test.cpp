@@ -20,7 +20,7 @@ class TitleClockTest : public ::testing::Test {
   void Write(WindowHandle window, std::u16string_view text) {
     SetTitleClock(clock, desktop, window, text, side);
   }
-  void Remove() { SetTitleClock(clock, desktop, 0, u"", side); }
+  void Remove() { RemoveTitleClock(clock, desktop); }
   const std::u16string& Title(WindowHandle window) { return desktop.Find(window)->title; }
   size_t Writes() const { return desktop.titleWrites.size(); }
   const ClockedWindow* Record(WindowHandle window) const {
@@ -57,7 +57,7 @@ TEST_F(TitleClockTest, ClockAfterTheTitleAndItsRemoval) {
   EXPECT_EQ(Title(notepad), u"メモ帳" + std::u16string(kClock2));
   Remove();
   EXPECT_EQ(Title(notepad), u"メモ帳");
-  EXPECT_EQ(clock.clockWindow, 0u);
+  EXPECT_EQ(clock.clockWindow, kNoWindow);
 }
 
 TEST_F(TitleClockTest, SameTextTwiceWritesOnce) {
@@ -356,7 +356,7 @@ std::u16string RandomText(std::mt19937& random, size_t minLength, size_t maxLeng
   return text;
 }
 
-TEST(TitleClockRoundTrip, AnyWritesFollowedByARemovalGiveTheTitleBack) {
+TEST(TitleClockRoundTripTest, AnyWritesFollowedByARemovalGiveTheTitleBack) {
   std::mt19937 random(20261212);
   for (int trial = 0; trial < 2000; ++trial) {
     fake::FakeDesktop desktop;
@@ -376,14 +376,14 @@ TEST(TitleClockRoundTrip, AnyWritesFollowedByARemovalGiveTheTitleBack) {
       }
       ASSERT_LE(desktop.Find(window)->title.size(), kTextBufferChars - 1);
     }
-    SetTitleClock(clock, desktop, 0, u"", side);
+    RemoveTitleClock(clock, desktop);
     ASSERT_EQ(desktop.Find(window)->title, original) << "trial " << trial;
-    SetTitleClock(clock, desktop, 0, u"", side);
+    RemoveTitleClock(clock, desktop);
     ASSERT_TRUE(clock.windows.empty());
   }
 }
 
-TEST(TitleClockRoundTrip, ABusyProgramNeverShowsTwoClocksAndGetsItsTitleBack) {
+TEST(TitleClockRoundTripTest, ABusyProgramNeverShowsTwoClocksAndGetsItsTitleBack) {
   std::mt19937 random(20261213);
   for (int trial = 0; trial < 1000; ++trial) {
     fake::FakeDesktop desktop;
@@ -415,7 +415,7 @@ TEST(TitleClockRoundTrip, ABusyProgramNeverShowsTwoClocksAndGetsItsTitleBack) {
     w.slow = false;
     for (int tick = 0; tick < 10 && !clock.windows.empty(); ++tick) {
       writer.LetBusyProgramsAnswer();
-      SetTitleClock(clock, desktop, 0, u"", ClockSide::kBeforeTitle);
+      RemoveTitleClock(clock, desktop);
     }
     ASSERT_TRUE(clock.windows.empty()) << "trial " << trial;
     desktop.DeliverLateTitles(window);  // nothing may be left to arrive

@@ -9,7 +9,7 @@
 namespace tomarigi {
 namespace {
 
-TEST(InitializeApp, TheAppFolderEndsWithExactlyOneBackslash) {
+TEST(InitializeAppTest, TheAppFolderEndsWithExactlyOneBackslash) {
   const struct {
     std::u16string folder, appPath;
   } cases[] = {
@@ -27,7 +27,7 @@ TEST(InitializeApp, TheAppFolderEndsWithExactlyOneBackslash) {
   }
 }
 
-TEST(InitializeApp, OnlyANormalFileCountsAsTheImageLibrary) {
+TEST(InitializeAppTest, OnlyANormalFileCountsAsTheImageLibrary) {
   const std::u16string library = u"C:\\Tools\\Tomarigi\\TransG32.dll";
   const struct {
     const char* name;
@@ -50,11 +50,11 @@ TEST(InitializeApp, OnlyANormalFileCountsAsTheImageLibrary) {
   }
 }
 
-TEST(InitializeApp, ResetsTheRegistryAndWritesNothing) {
+TEST(InitializeAppTest, ResetsTheRegistryAndWritesNothing) {
   fake::FakeDesktop desktop;
   desktop.PutFile(u"C:\\Tools\\Tomarigi\\Setting.ini", "[Main]\r\nTiming=40\r\n");
   AppState app;
-  app.ownWindows.RegisterOwnWindow(0x55);
+  app.ownWindows.RegisterOwnWindow(WindowHandle{0x55});
   InitializeApp(app, desktop);
   EXPECT_EQ(app.ownWindows.OwnWindowCount(), 0);
   EXPECT_EQ(desktop.fileWrites, 0);

@@ -24,14 +24,14 @@ class FakeHarvestView : public HarvestView {
     lines.insert(lines.end(), added.begin(), added.end());
   }
   int SelectedLine() const override { return selected; }
-  void Unload() override { unloadRequested = true; }
+  void Close() override { closeRequested = true; }
 
   // As the dialog opens: the check box ticked, nothing selected.
   bool menusTicked = true;
   int selected = -1;
   std::vector<std::u16string> lines;
   int clears = 0;
-  bool unloadRequested = false;
+  bool closeRequested = false;
 
  private:
   WindowHandle handle_;

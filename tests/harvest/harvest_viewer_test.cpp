@@ -33,7 +33,8 @@ class HarvestViewerTest : public ::testing::Test {
         view(desktop),
         viewer(app, desktop, view, target) {
     app.ownWindows.RegisterOwnWindow(tagWindow);
-    desktop.Find(target)->menuBar = desktop.AddMenu({{MenuEntryKind::kText, u"ファイル(&F)", 0}});
+    desktop.Find(target)->menuBar =
+        desktop.AddMenu({{MenuEntryKind::kText, u"ファイル(&F)", kNoMenu}});
     desktop.AddChild(target, u"本文");
     desktop.registry = &app.ownWindows;
   }
@@ -44,8 +45,8 @@ class HarvestViewerTest : public ::testing::Test {
 
   OrderWatchingDesktop desktop;
   AppState app;
-  WindowHandle tagWindow = 0;
-  WindowHandle target = 0;
+  WindowHandle tagWindow = kNoWindow;
+  WindowHandle target = kNoWindow;
   fake::FakeHarvestView view;
   HarvestViewer viewer;
 };
@@ -104,7 +105,7 @@ TEST_F(HarvestViewerTest, CopyWithoutASelectionLeavesTheClipboardAlone) {
 TEST_F(HarvestViewerTest, ClosingLeavesTheTopmostBandThenTheRegistry) {
   viewer.OnLoad();
   viewer.OnCloseButton();
-  EXPECT_TRUE(view.unloadRequested);
+  EXPECT_TRUE(view.closeRequested);
   // The view's close handler: out of the band while still registered.
   desktop.placeWindowCalls.clear();
   desktop.registeredAtZOrderChange.clear();

@@ -17,10 +17,10 @@ namespace {
 using fake::FakeDesktop;
 using Lines = std::vector<std::u16string>;
 
-constexpr MenuEntry Text(std::u16string_view text, MenuHandle submenu = 0) {
+constexpr MenuEntry Text(std::u16string_view text, MenuHandle submenu = kNoMenu) {
   return MenuEntry{MenuEntryKind::kText, std::u16string(text), submenu};
 }
-constexpr MenuEntry kSeparator{MenuEntryKind::kSeparator, u"", 0};
+constexpr MenuEntry kSeparator{MenuEntryKind::kSeparator, u"", kNoMenu};
 
 WindowHandle Target(FakeDesktop& desktop, std::u16string title = u"メモ帳") {
   return desktop.AddWindow(std::move(title), Rect{100, 100, 500, 400});
@@ -100,9 +100,10 @@ std::vector<HarvestCase> HarvestCases() {
       {"owner-drawn and bitmap items give no line, their submenus are walked",
        [](FakeDesktop& d) {
          const WindowHandle target = Target(d);
-         const MenuHandle colours = d.AddMenu({Text(u"赤"), {MenuEntryKind::kBitmap, u"青", 0}});
+         const MenuHandle colours =
+             d.AddMenu({Text(u"赤"), {MenuEntryKind::kBitmap, u"青", kNoMenu}});
          d.Find(target)->menuBar = d.AddMenu({{MenuEntryKind::kOwnerDrawn, u"item data", colours},
-                                              {MenuEntryKind::kBitmap, u"bitmap", 0},
+                                              {MenuEntryKind::kBitmap, u"bitmap", kNoMenu},
                                               Text(u"表示(&V)")});
          return target;
        },
@@ -180,9 +181,9 @@ std::string CaseName(const ::testing::TestParamInfo<HarvestCase>& info) {
   return name;
 }
 
-class TextHarvestTest : public ::testing::TestWithParam<HarvestCase> {};
+class TextHarvestCasesTest : public ::testing::TestWithParam<HarvestCase> {};
 
-TEST_P(TextHarvestTest, GivesTheLinesInHarvestOrder) {
+TEST_P(TextHarvestCasesTest, GivesTheLinesInHarvestOrder) {
   FakeDesktop desktop;
   const WindowHandle target = GetParam().scene(desktop);
   const Harvest harvest = HarvestTexts(desktop, target, GetParam().withMenus);
@@ -190,9 +191,10 @@ TEST_P(TextHarvestTest, GivesTheLinesInHarvestOrder) {
   EXPECT_FALSE(harvest.incomplete);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextHarvestTest, ::testing::ValuesIn(HarvestCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, TextHarvestCasesTest, ::testing::ValuesIn(HarvestCases()),
+                         CaseName);
 
-TEST(TextHarvest, SlowControlsAreLeftOutOnceTheBudgetIsSpent) {
+TEST(TextHarvestTest, SlowControlsAreLeftOutOnceTheBudgetIsSpent) {
   FakeDesktop desktop;
   const WindowHandle target = Target(desktop);
   // Each slow control answers after 300 ms: longer than one read may wait.
@@ -212,7 +214,7 @@ TEST(TextHarvest, SlowControlsAreLeftOutOnceTheBudgetIsSpent) {
   EXPECT_EQ(harvest.lines, (Lines{u"メモ帳", u"速い0", u"速い1", u"速い2", u"速い3"}));
 }
 
-TEST(TextHarvest, AHungTargetCostsTheBudgetAndNoMore) {
+TEST(TextHarvestTest, AHungTargetCostsTheBudgetAndNoMore) {
   FakeDesktop desktop;
   const WindowHandle target = Target(desktop);
   for (int i = 0; i < 50; ++i) desktop.Find(desktop.AddChild(target, u"止まった"))->hung = true;
@@ -225,7 +227,7 @@ TEST(TextHarvest, AHungTargetCostsTheBudgetAndNoMore) {
   EXPECT_EQ(desktop.controlTextReads, 5);
 }
 
-TEST(TextHarvest, TimePassingBetweenClockReadingsNeverStretchesTheBudget) {
+TEST(TextHarvestTest, TimePassingBetweenClockReadingsNeverStretchesTheBudget) {
   // The program's own work takes time between the budget check and the
   // next read (a busy machine: tens of milliseconds). The time left must
   // not be taken past the deadline, where it would wrap round to a whole
@@ -248,7 +250,7 @@ TEST(TextHarvest, TimePassingBetweenClockReadingsNeverStretchesTheBudget) {
   }
 }
 
-TEST(TextHarvest, AMenuClaimingMoreItemsThanItHasGivesOnlyItsItems) {
+TEST(TextHarvestTest, AMenuClaimingMoreItemsThanItHasGivesOnlyItsItems) {
   for (const int claim : {100'000, 5'000'000}) {
     FakeDesktop desktop;
     const WindowHandle target = Target(desktop);
@@ -263,7 +265,7 @@ TEST(TextHarvest, AMenuClaimingMoreItemsThanItHasGivesOnlyItsItems) {
   }
 }
 
-TEST(TextHarvest, PasswordFieldsAreNotReadAtAll) {
+TEST(TextHarvestTest, PasswordFieldsAreNotReadAtAll) {
   FakeDesktop desktop;
   const WindowHandle target = Target(desktop);
   desktop.Find(desktop.AddChild(target, u"秘密"))->password = true;
@@ -271,7 +273,7 @@ TEST(TextHarvest, PasswordFieldsAreNotReadAtAll) {
   EXPECT_EQ(desktop.controlTextReads, 0);
 }
 
-TEST(TextHarvest, AThousandControlsAreAllRead) {
+TEST(TextHarvestTest, AThousandControlsAreAllRead) {
   FakeDesktop desktop;
   const WindowHandle target = Target(desktop);
   Lines expected{u"メモ帳"};

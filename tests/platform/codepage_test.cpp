@@ -7,7 +7,7 @@
 namespace tomarigi::cp932 {
 namespace {
 
-TEST(Cp932, MapsLikeWindowsCodePage932) {
+TEST(Cp932Test, MapsLikeWindowsCodePage932) {
   const struct {
     std::string bytes;
     std::u16string text;
@@ -31,7 +31,7 @@ TEST(Cp932, MapsLikeWindowsCodePage932) {
   }
 }
 
-TEST(Cp932, UnmappableCharactersBecomeQuestionMarks) {
+TEST(Cp932Test, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(FromUtf16(u"a\u4E2Db"),
             "a\x92\x86"
             "b");                                  // 中 is in the code page
@@ -42,7 +42,7 @@ TEST(Cp932, UnmappableCharactersBecomeQuestionMarks) {
 // The system converter gives one '?' per UTF-16 unit it cannot map: a
 // surrogate without its partner costs one and nothing of what follows, a
 // whole pair two.
-TEST(Cp932, EveryUnmappableUnitBecomesOneQuestionMarkAndKeepsWhatFollows) {
+TEST(Cp932Test, EveryUnmappableUnitBecomesOneQuestionMarkAndKeepsWhatFollows) {
   const struct {
     std::u16string text;
     std::string bytes;

@@ -6,7 +6,7 @@
 namespace tomarigi {
 namespace {
 
-TEST(AnchorFor, EveryCode) {
+TEST(AnchorForTest, EveryCode) {
   const struct {
     std::int32_t code, start, end, size, anchor;
   } cases[] = {
@@ -19,7 +19,7 @@ TEST(AnchorFor, EveryCode) {
   }
 }
 
-TEST(KeepInside, MovesAsLittleAsPossibleAndEndsAtTheFarEdges) {
+TEST(KeepInsideTest, MovesAsLittleAsPossibleAndEndsAtTheFarEdges) {
   const Rect area{0, 0, 1280, 1024};
   const struct {
     std::int32_t x, y, width, height;

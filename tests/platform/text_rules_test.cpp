@@ -6,7 +6,7 @@
 namespace tomarigi {
 namespace {
 
-TEST(AsciiLower, FoldsOnlyAsciiCapitals) {
+TEST(AsciiLowerTest, FoldsOnlyAsciiCapitals) {
   const struct {
     char16_t in, out;
   } cases[] = {
@@ -18,7 +18,7 @@ TEST(AsciiLower, FoldsOnlyAsciiCapitals) {
   for (const auto& c : cases) EXPECT_EQ(AsciiLower(c.in), c.out) << static_cast<int>(c.in);
 }
 
-TEST(WithTrailingBackslash, AddsOneOnlyWhenMissing) {
+TEST(WithTrailingBackslashTest, AddsOneOnlyWhenMissing) {
   const struct {
     std::u16string in, out;
   } cases[] = {

@@ -7,7 +7,7 @@
 namespace tomarigi {
 namespace {
 
-TEST(ReadWindowTitle, CutsAtTheBufferWithoutSplittingASurrogatePair) {
+TEST(ReadWindowTitleTest, CutsAtTheBufferWithoutSplittingASurrogatePair) {
   fake::FakeDesktop desktop;
   const std::u16string emoji = u"\xD83D\xDE00";
   std::u16string title(1022, u'a');
@@ -16,10 +16,10 @@ TEST(ReadWindowTitle, CutsAtTheBufferWithoutSplittingASurrogatePair) {
   EXPECT_EQ(ReadWindowTitle(desktop, window), std::u16string(1022, u'a'));
   const WindowHandle fits = desktop.AddWindow(std::u16string(1021, u'a') + emoji, Rect{});
   EXPECT_EQ(ReadWindowTitle(desktop, fits), std::u16string(1021, u'a') + emoji);
-  EXPECT_EQ(ReadWindowTitle(desktop, 0xDEAD), u"");
+  EXPECT_EQ(ReadWindowTitle(desktop, WindowHandle{0xDEAD}), u"");
 }
 
-TEST(FitToTextBuffer, EndsAtTheFirstNul) {
+TEST(FitToTextBufferTest, EndsAtTheFirstNul) {
   EXPECT_EQ(FitToTextBuffer(std::u16string(u"ab\0cd", 5)), u"ab");
 }
 

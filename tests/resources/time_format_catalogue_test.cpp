@@ -18,7 +18,7 @@ std::u16string_view Text(int id) {
   return text.value_or(u"");
 }
 
-TEST(TimeFormatCatalogue, HoldsExactlyFourBlocksWithoutGaps) {
+TEST(TimeFormatCatalogueTest, HoldsExactlyFourBlocksWithoutGaps) {
   std::vector<int> expected;
   for (int n = 1; n <= kTokenCount; ++n) expected.push_back(kTokenIds + n);
   for (int n = 1; n <= kTokenCount; ++n) expected.push_back(kDescriptionIds + n);
@@ -29,7 +29,7 @@ TEST(TimeFormatCatalogue, HoldsExactlyFourBlocksWithoutGaps) {
   EXPECT_EQ(ids, expected);
 }
 
-TEST(TimeFormatCatalogue, TokensInTheirOrder) {
+TEST(TimeFormatCatalogueTest, TokensInTheirOrder) {
   const std::u16string_view tokens[] = {
       u":",          u"/",     u"c",      u"d",   u"dd",  u"ddd", u"aaa", u"dddd",
       u"aaaa",       u"ddddd", u"dddddd", u"w",   u"ww",  u"m",   u"mm",  u"mmm",
@@ -43,7 +43,7 @@ TEST(TimeFormatCatalogue, TokensInTheirOrder) {
 // Each catalogue token is one our formatter knows: with separators unlike
 // ':' and '/', none of them comes out as written. The spaced-out row stands
 // for "ttttt".
-TEST(TimeFormatCatalogue, EveryTokenIsATokenOfTheFormatter) {
+TEST(TimeFormatCatalogueTest, EveryTokenIsATokenOfTheFormatter) {
   const ClockLocale locale{u"時", u"-", u"午前", u"午後"};
   const ClockTime time = MakeClockTime(1984, 1, 17, 17, 30, 30);
   for (int n = 1; n <= kTokenCount; ++n) {
@@ -55,7 +55,7 @@ TEST(TimeFormatCatalogue, EveryTokenIsATokenOfTheFormatter) {
   }
 }
 
-TEST(TimeFormatCatalogue, DescriptionsAreSentences) {
+TEST(TimeFormatCatalogueTest, DescriptionsAreSentences) {
   for (int n = 1; n <= kTokenCount; ++n) {
     const std::u16string_view text = Text(kDescriptionIds + n);
     ASSERT_FALSE(text.empty()) << n;
@@ -64,7 +64,7 @@ TEST(TimeFormatCatalogue, DescriptionsAreSentences) {
   }
 }
 
-TEST(TimeFormatCatalogue, TwelveHourRuleIsDescribedWhereItApplies) {
+TEST(TimeFormatCatalogueTest, TwelveHourRuleIsDescribedWhereItApplies) {
   // h and hh and every token that switches them to the 12-hour clock.
   for (const int n : {27, 28, 34, 35, 36, 37, 38}) {
     EXPECT_NE(Text(kDescriptionIds + n).find(u"12 時間制"), std::u16string_view::npos) << n;

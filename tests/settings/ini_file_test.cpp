@@ -16,16 +16,16 @@ namespace {
 using testing::IniReadCase;
 using testing::Sjis;
 
-class IniReadTest : public ::testing::TestWithParam<IniReadCase> {};
+class IniReadCasesTest : public ::testing::TestWithParam<IniReadCase> {};
 
-TEST_P(IniReadTest, ReadsLikeThePrivateProfileFunctions) {
+TEST_P(IniReadCasesTest, ReadsLikeThePrivateProfileFunctions) {
   const IniReadCase& c = GetParam();
   const IniFile file = IniFile::Parse(Sjis(c.file));
   EXPECT_EQ(ReadProfileString(file, c.section, c.key, testing::kStringDefault), c.expectedString);
   EXPECT_EQ(ReadProfileInt(file, c.section, c.key, testing::kIntDefault), c.expectedInt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(testing::IniReadCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, IniReadCasesTest, ::testing::ValuesIn(testing::IniReadCases()),
                          testing::IniCaseName);
 
 // The same files saved as UTF-16 with a byte-order mark read the same.
@@ -43,7 +43,7 @@ TEST_P(IniUtf16ReadTest, ReadsLikeTheCodePageFile) {
 INSTANTIATE_TEST_SUITE_P(Cases, IniUtf16ReadTest, ::testing::ValuesIn(testing::IniReadCases()),
                          testing::IniCaseName);
 
-TEST(IniUtf16, WritesBackInTheFilesOwnEncodingKeepingEveryOtherLine) {
+TEST(IniUtf16Test, WritesBackInTheFilesOwnEncodingKeepingEveryOtherLine) {
   for (const bool bigEndian : {false, true}) {
     const std::u16string before =
         u"; 한국어 메모\r\n[Main]\r\nTiming=5\r\n[Capture]\r\nSaveFolder=C:\\한국\\\r\n";
@@ -59,7 +59,7 @@ TEST(IniUtf16, WritesBackInTheFilesOwnEncodingKeepingEveryOtherLine) {
   }
 }
 
-TEST(IniUtf16, AFileOfOnlyAByteOrderMarkGetsItsFirstSection) {
+TEST(IniUtf16Test, AFileOfOnlyAByteOrderMarkGetsItsFirstSection) {
   IniFile file = IniFile::Parse("\xFF\xFE");
   file.SetValue(u"Main", u"Timing", u" 100");
   EXPECT_EQ(file.Serialize(), testing::Utf16File(u"\r\n[Main]\r\nTiming= 100\r\n"));
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   u"\r\n[s]\r\nk=v\r\n\r\n[Main]\r\nTiming= 5\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IniRead, DefaultIsReadWhole) {
+TEST(IniReadTest, DefaultIsReadWhole) {
   const IniFile empty;
   EXPECT_EQ(ReadProfileString(empty, u"A", u"B", testing::Repeat(u"d", 300)),
             testing::Repeat(u"d", 300));
@@ -111,12 +111,12 @@ TEST(IniRead, DefaultIsReadWhole) {
   EXPECT_EQ(ReadProfileString(empty, u"A", u"B", u" x "), u" x ");
 }
 
-TEST(IniRead, InvalidBytesDoNotStopTheRest) {
+TEST(IniReadTest, InvalidBytesDoNotStopTheRest) {
   const IniFile file = IniFile::Parse("[Main]\r\nBad=\x81\r\nTiming=5\r\n\xEF\xBB");
   EXPECT_EQ(ReadProfileInt(file, u"Main", u"Timing", 0), 5);
 }
 
-TEST(IniRead, ByteOrderMarkBeforeTheFirstSection) {
+TEST(IniReadTest, ByteOrderMarkBeforeTheFirstSection) {
   const IniFile file = IniFile::Parse("\xEF\xBB\xBF[Main]\r\nTiming=5\r\n");
   EXPECT_EQ(ReadProfileInt(file, u"Main", u"Timing", 0), 5);
   EXPECT_EQ(file.Serialize(), "\xEF\xBB\xBF[Main]\r\nTiming=5\r\n");
@@ -131,9 +131,9 @@ struct WriteCase {
   std::string after;
 };
 
-class IniWriteTest : public ::testing::TestWithParam<WriteCase> {};
+class IniWriteCasesTest : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(IniWriteTest, ChangesOnlyWhatItMust) {
+TEST_P(IniWriteCasesTest, ChangesOnlyWhatItMust) {
   const WriteCase& c = GetParam();
   IniFile file = IniFile::Parse(c.before);
   file.SetValue(c.section, c.key, c.value);
@@ -141,7 +141,7 @@ TEST_P(IniWriteTest, ChangesOnlyWhatItMust) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, IniWriteTest,
+    Cases, IniWriteCasesTest,
     ::testing::Values(
         WriteCase{"NewFile", "", u"Main", u"Timing", u" 100", "[Main]\r\nTiming= 100\r\n"},
         WriteCase{"ReplacesInPlaceKeepingTheNameAsWritten",
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"LineBreaksInAValueAreDropped", "", u"R", u"F", u"a\r\nb", "[R]\r\nF=ab\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IniWrite, KeepsOtherLinesByteForByte) {
+TEST(IniWriteTest, KeepsOtherLinesByteForByte) {
   // Shift-JIS comments, odd spacing and unknown keys survive a write untouched.
   const std::string before = Sjis(
       u"；設定ファイル\r\n[Capture]\r\n  Type =  1 \r\n表示=ソ\r\n"
@@ -191,9 +191,12 @@ class IniCanHoldTest : public ::testing::TestWithParam<HoldCase> {};
 // What a file can hold reads back as it was written, through ProfileText.
 TEST_P(IniCanHoldTest, HeldValuesReadBackUnchanged) {
   const HoldCase& c = GetParam();
-  for (const std::string& empty : {std::string(), testing::Utf16File(u"")}) {
-    IniFile file = IniFile::Parse(empty);
-    const bool held = file.encoding() == IniFile::Encoding::kCp932 ? c.inCodePage932 : c.inUtf16;
+  const struct {
+    std::string bytes;
+    bool held;
+  } files[] = {{std::string(), c.inCodePage932}, {testing::Utf16File(u""), c.inUtf16}};
+  for (const auto& [bytes, held] : files) {
+    IniFile file = IniFile::Parse(bytes);
     EXPECT_EQ(file.CanHold(c.value), held);
     if (!held) continue;
     file.SetValue(u"S", u"K", ProfileText(c.value));
@@ -220,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"Nul", std::u16string(u"a\0b", 3), false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IniWrite, ProfileTextQuotesOnlyWhatNeedsIt) {
+TEST(IniWriteTest, ProfileTextQuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(ProfileText(u"C:\\a\\"), u"C:\\a\\");
   EXPECT_EQ(ProfileText(u"a\"b"), u"a\"b");
   EXPECT_EQ(ProfileText(u" C:\\a\\"), u"\" C:\\a\\\"");
@@ -231,7 +234,7 @@ TEST(IniWrite, ProfileTextQuotesOnlyWhatNeedsIt) {
 // Any file, however damaged, then any values it can hold: each reads back
 // as written. (A stray byte at the end of a UTF-16 file once put every
 // added line one byte out of step.)
-TEST(IniWrite, AnyFileThenAnyValuesReadBackAsWritten) {
+TEST(IniWriteTest, AnyFileThenAnyValuesReadBackAsWritten) {
   const std::u16string names[] = {u"s", u"k", u"Main", u"Timing", u"Capture", u"SaveFolder"};
   constexpr int kRounds = 3000;
   std::mt19937 random(7);
@@ -263,7 +266,7 @@ TEST(IniWrite, AnyFileThenAnyValuesReadBackAsWritten) {
   EXPECT_EQ(failed, 0) << "of " << kRounds << " rounds; the first: " << firstFailure;
 }
 
-TEST(IniWrite, WrittenValuesReadBack) {
+TEST(IniWriteTest, WrittenValuesReadBack) {
   IniFile file;
   file.SetValue(u"Ravelle", u"FormatText", u"\" <yyyy> \"");
   file.SetValue(u"Capture", u"SaveFolder", u"C:\\表\\");

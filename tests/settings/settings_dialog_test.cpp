@@ -20,13 +20,13 @@ class SettingsDialogTest : public ::testing::Test {
   SettingsDialogTest() : view(desktop), dialog(app, settings, desktop, view) {
     desktop.PutFile(u"C:\\Tools\\Tomarigi\\TransG32.dll", "MZ");
     Start();
-    app.ownWindows.RegisterOwnWindow(0x77);  // the tag window
+    app.ownWindows.RegisterOwnWindow(WindowHandle{0x77});  // the tag window
   }
   // The program starts on a Setting.ini of that text.
   void StartWith(std::u16string_view ini, bool utf16 = false) {
     desktop.PutFile(kIniPath, utf16 ? testing::Utf16File(ini) : testing::Sjis(ini));
     Start();
-    app.ownWindows.RegisterOwnWindow(0x77);
+    app.ownWindows.RegisterOwnWindow(WindowHandle{0x77});
   }
   void Start() {
     InitializeApp(app, desktop);

@@ -341,14 +341,14 @@ TEST_F(SettingsTest, AnyFileThenAnyRecordLoadsBackAsSavedOrIsRefused) {
   EXPECT_EQ(failed, 0) << "of " << kRounds << " rounds; the first: " << firstFailure;
 }
 
-TEST(NumberText, LeadingBlankForZeroAndPositive) {
+TEST(NumberTextTest, LeadingBlankForZeroAndPositive) {
   EXPECT_EQ(NumberText(0), u" 0");
   EXPECT_EQ(NumberText(100), u" 100");
   EXPECT_EQ(NumberText(-5), u"-5");
   EXPECT_EQ(NumberText(INT32_MIN), u"-2147483648");
 }
 
-TEST(TimerIntervalFor, IntervalsThatWouldStopTheTimerGiveTheDefault) {
+TEST(TimerIntervalForTest, IntervalsThatWouldStopTheTimerGiveTheDefault) {
   EXPECT_EQ(TimerIntervalFor(1), 1);
   EXPECT_EQ(TimerIntervalFor(5000), 5000);
   EXPECT_EQ(TimerIntervalFor(60000), 60000);

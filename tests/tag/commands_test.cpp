@@ -90,7 +90,7 @@ TEST_F(CommandsTest, DroppingWithoutTargetKeepsTheOffsets) {
   Drag(600, 150, 7, 0);
   desktop.CloseWindow(a);
   tag.OnTick();  // no target now
-  ASSERT_EQ(app.targetWindow, view.Handle());
+  ASSERT_EQ(app.targetWindow, kNoWindow);
   const Rect before = TagRect();
   Drag(600, 150, 40, 20);
   EXPECT_EQ(tag.DragOffset().x, 7);

@@ -55,7 +55,7 @@ class FakeTagView : public TagView {
 
  private:
   FakeDesktop& desktop_;
-  WindowHandle handle_ = 0;
+  WindowHandle handle_ = kNoWindow;
 };
 
 }  // namespace tomarigi::fake

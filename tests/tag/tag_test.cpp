@@ -30,9 +30,9 @@ TEST_F(TagTest, LoadRegistersTheTagAndStartsWithoutTarget) {
   tag.OnLoad();
   EXPECT_EQ(app.ownWindows.OwnWindowCount(), 1);
   EXPECT_EQ(app.ownWindows.Slot(1), view.Handle());
-  EXPECT_TRUE(app.ownWindows.IsOwnWindow(0));
+  EXPECT_TRUE(app.ownWindows.IsOwnWindow(kNoWindow));
   EXPECT_TRUE(app.ownWindows.IsOwnWindow(view.Handle()));
-  EXPECT_EQ(app.targetWindow, view.Handle());
+  EXPECT_EQ(app.targetWindow, kNoWindow);
 }
 
 TEST_F(TagTest, TimerRunsAtTheStoredInterval) {
@@ -41,7 +41,7 @@ TEST_F(TagTest, TimerRunsAtTheStoredInterval) {
   EXPECT_EQ(view.timerInterval, 250);
 }
 
-TEST(TagShutdown, GivesTheLastTargetItsOwnTopmostStateBack) {
+TEST(TagShutdownTest, GivesTheLastTargetItsOwnTopmostStateBack) {
   for (const bool wasTopMost : {false, true}) {
     testing::TagScene scene;
     scene.tag.OnLoad();

@@ -13,9 +13,9 @@ class TrackingTest : public testing::TagFixture {};
 
 TEST_F(TrackingTest, NothingHappensWithoutAForeignForegroundWindow) {
   ResetRecords();
-  Focus(0);
+  Focus(kNoWindow);
   Focus(view.Handle());
-  EXPECT_EQ(app.targetWindow, view.Handle());
+  EXPECT_EQ(app.targetWindow, kNoWindow);
   EXPECT_TRUE(desktop.placeWindowCalls.empty());
   EXPECT_FALSE(tag.Menu().windowCommandsEnabled);
 }
@@ -25,7 +25,7 @@ TEST_F(TrackingTest, OwnWindowsAndNoWindowKeepTheTarget) {
   Focus(notepad);
   const WindowHandle dialog = AddWindow(u"Tomarigi - バージョン情報", Rect{0, 0, 200, 100});
   app.ownWindows.RegisterOwnWindow(dialog);
-  for (const WindowHandle foreground : {view.Handle(), dialog, WindowHandle{0}}) {
+  for (const WindowHandle foreground : {view.Handle(), dialog, kNoWindow}) {
     Focus(foreground);
     EXPECT_EQ(app.targetWindow, notepad);
     EXPECT_EQ(tag.AttachedTarget(), notepad);
@@ -220,7 +220,7 @@ TEST_F(TrackingTest, AClosedTargetSendsTheTagToTheCornerAndEndsFixedMode) {
             (PlaceWindowCall{view.Handle(), swp::kTop, 0, 0, 0, 0, testing::kMoveOnly}));
   EXPECT_EQ(TagRect().left, 0);
   EXPECT_EQ(TagRect().top, 0);
-  EXPECT_EQ(app.targetWindow, view.Handle());
+  EXPECT_EQ(app.targetWindow, kNoWindow);
   EXPECT_FALSE(tag.Menu().fixedTarget);
   EXPECT_FALSE(tag.Menu().windowCommandsEnabled);
   EXPECT_EQ(view.tooltip, u"現在取り付け先はありません。");

@@ -67,7 +67,7 @@ struct LibraryCase {
   std::u16string_view reason;  // a part of the reason, when not
 };
 
-TEST(Win32CaptureView, WritesThroughTheWideOrTheNarrowExports) {
+TEST(Win32CaptureViewTest, WritesThroughTheWideOrTheNarrowExports) {
   ASSERT_EQ(GetACP(), 932u);
   const LibraryCase cases[] = {
       {"wide exports, any name, PNG", kFullLibraryFolder, u"한국_äö", ImageFormat::kPng, true,
@@ -104,7 +104,7 @@ TEST(Win32CaptureView, WritesThroughTheWideOrTheNarrowExports) {
   }
 }
 
-TEST(Win32CaptureView, AFileAlreadyThereIsLeftAlone) {
+TEST(Win32CaptureViewTest, AFileAlreadyThereIsLeftAlone) {
   const SmallWindow window;
   for (const ImageFormat format : {ImageFormat::kBmp, ImageFormat::kJpeg, ImageFormat::kPng}) {
     TempFolder folder;

@@ -75,12 +75,12 @@ std::u16string TableString(HMODULE module, int id, WORD language) {
   return std::u16string(text + at + 1, text[at]);
 }
 
-class ExeResources : public ::testing::Test {
+class ExeResourcesTest : public ::testing::Test {
  protected:
   ResourceModule exe_{ExePath()};
 };
 
-TEST_F(ExeResources, TheManifestDeclaresLongPathAwareness) {
+TEST_F(ExeResourcesTest, TheManifestDeclaresLongPathAwareness) {
   // Paths beyond MAX_PATH then work where the system allows them.
   HRSRC found = FindResourceW(exe_.Get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
   ASSERT_NE(found, nullptr);
@@ -94,7 +94,7 @@ TEST_F(ExeResources, TheManifestDeclaresLongPathAwareness) {
             std::string::npos);
 }
 
-TEST_F(ExeResources, StringTableIsTheCatalogueExactly) {
+TEST_F(ExeResourcesTest, StringTableIsTheCatalogueExactly) {
   ASSERT_NE(exe_.Get(), nullptr) << "cannot load " << TOMARIGI_EXE_PATH;
   // Every slot of every block the catalogue touches: its strings where it
   // has them, nothing elsewhere.
@@ -109,7 +109,7 @@ TEST_F(ExeResources, StringTableIsTheCatalogueExactly) {
   EXPECT_EQ(compared, static_cast<int>(std::size(res::kTimeFormatCatalogue)));
 }
 
-TEST_F(ExeResources, LoadStringFindsTheJapaneseTable) {
+TEST_F(ExeResourcesTest, LoadStringFindsTheJapaneseTable) {
   // The way a dialog reads it: the thread's UI language is Japanese.
   ASSERT_NE(exe_.Get(), nullptr);
   SetThreadUILanguage(res::kCatalogueLanguage);
@@ -120,7 +120,7 @@ TEST_F(ExeResources, LoadStringFindsTheJapaneseTable) {
 }
 
 // The icon has an image drawn for each size, and each loads at its size.
-class IconSizeTest : public ExeResources, public ::testing::WithParamInterface<int> {};
+class IconSizeTest : public ExeResourcesTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(IconSizeTest, DrawnForTheSizeAndLoads) {
   ASSERT_NE(exe_.Get(), nullptr);

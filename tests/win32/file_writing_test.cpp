@@ -26,7 +26,7 @@ struct StandIn {
   }
 };
 
-TEST(WriteAll, TakesShortWritesUntilEverythingIsWritten) {
+TEST(WriteAllTest, TakesShortWritesUntilEverythingIsWritten) {
   StandIn::calls = 0;
   StandIn::accepted = 3;
   StandIn::received.clear();
@@ -36,7 +36,7 @@ TEST(WriteAll, TakesShortWritesUntilEverythingIsWritten) {
   EXPECT_EQ(StandIn::calls, 4);
 }
 
-TEST(WriteAll, AWriteOfNothingThatReportsSuccessEndsWithAnError) {
+TEST(WriteAllTest, AWriteOfNothingThatReportsSuccessEndsWithAnError) {
   StandIn::calls = 0;
   StandIn::accepted = 0;
   StandIn::received.clear();

@@ -67,7 +67,7 @@ Lines MenuStrings(HMENU menu, const std::u16string& prefix) {
   return lines;
 }
 
-TEST(HarvestWin32, ReadsTheMenusDepthFirstAndTheControlsOfAWindow) {
+TEST(HarvestWin32Test, ReadsTheMenusDepthFirstAndTheControlsOfAWindow) {
   TestWindow window(L"取得のテスト");
   ASSERT_NE(window.Get(), nullptr);
 
@@ -121,7 +121,7 @@ TEST(HarvestWin32, ReadsTheMenusDepthFirstAndTheControlsOfAWindow) {
             (Lines{u"取得のテスト", u"はい(&Y)", u"ラベル", u"入力した文字", u"孫(&G)"}));
 }
 
-TEST(HarvestWin32, OnlyEditsWithThePasswordStyleArePasswordFields) {
+TEST(HarvestWin32Test, OnlyEditsWithThePasswordStyleArePasswordFields) {
   TestWindow window(L"パスワード");
   Win32Platform platform;
   const struct {
@@ -150,7 +150,7 @@ void WaitAnswering(HANDLE event) {
   }
 }
 
-TEST(HarvestWin32, AControlWhoseThreadDoesNotAnswerIsLeftOut) {
+TEST(HarvestWin32Test, AControlWhoseThreadDoesNotAnswerIsLeftOut) {
   TestWindow window(L"止まったコントロール");
   window.AddControl(L"Static", L"動いている");
   HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -178,7 +178,7 @@ TEST(HarvestWin32, AControlWhoseThreadDoesNotAnswerIsLeftOut) {
   EXPECT_TRUE(harvest.incomplete);
 }
 
-TEST(HarvestWin32, AControlClosedBeforeItsReadHasNoTextAndDidNotFailToAnswer) {
+TEST(HarvestWin32Test, AControlClosedBeforeItsReadHasNoTextAndDidNotFailToAnswer) {
   TestWindow window(L"閉じたコントロール");
   const HWND control = window.AddControl(L"Static", L"消える");
   Win32Platform platform;
@@ -187,7 +187,7 @@ TEST(HarvestWin32, AControlClosedBeforeItsReadHasNoTextAndDidNotFailToAnswer) {
   EXPECT_EQ(platform.ReadControlText(FromHwnd(control), 1024, 100), u"");
 }
 
-TEST(HarvestWin32, AControlAnsweringFalseCountsGivesOnlyWhatItWrote) {
+TEST(HarvestWin32Test, AControlAnsweringFalseCountsGivesOnlyWhatItWrote) {
   static const bool registered = [] {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = FalseControlProc;
@@ -224,7 +224,7 @@ TEST(HarvestWin32, AControlAnsweringFalseCountsGivesOnlyWhatItWrote) {
   }
 }
 
-TEST(HarvestWin32, CopiedTextIsUnicodeTextAndTheSystemOffersItToOlderPrograms) {
+TEST(HarvestWin32Test, CopiedTextIsUnicodeTextAndTheSystemOffersItToOlderPrograms) {
   TestWindow window(L"クリップボード");
   Win32Platform platform;
   const std::u16string line = u"&&名前を付けて保存\t(Ctrl+S) 한국어";
@@ -238,7 +238,7 @@ TEST(HarvestWin32, CopiedTextIsUnicodeTextAndTheSystemOffersItToOlderPrograms) {
   CloseClipboard();
 }
 
-TEST(HarvestWin32, TheViewersCaptionsFitTheirControlsAt96And144Dpi) {
+TEST(HarvestWin32Test, TheViewersCaptionsFitTheirControlsAt96And144Dpi) {
   // The font and the layout both scale with the DPI; the fixed parts (a
   // button's edges, a check box's box and gap) are allowed for at their
   // 96-dpi size scaled up.

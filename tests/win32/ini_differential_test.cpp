@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniDifferentialTest, ::testing::ValuesIn(testing
                          testing::IniCaseName);
 
 // The same files as UTF-16 with a byte-order mark, which the system reads too.
-class IniUtf16DifferentialTest : public IniDifferentialTest {};
+class IniUtf16DifferentialCasesTest : public IniDifferentialTest {};
 
-TEST_P(IniUtf16DifferentialTest, ReadsLikeTheSystem) {
+TEST_P(IniUtf16DifferentialCasesTest, ReadsLikeTheSystem) {
   const testing::IniReadCase& c = GetParam();
   const std::string bytes = testing::Utf16File(c.file);
   const std::u16string path = folder.Put(u"case16.ini", bytes);
@@ -77,10 +77,10 @@ TEST_P(IniUtf16DifferentialTest, ReadsLikeTheSystem) {
   EXPECT_EQ(ReadProfileInt(ours, c.section, c.key, testing::kIntDefault), system.number);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniUtf16DifferentialTest,
+INSTANTIATE_TEST_SUITE_P(Cases, IniUtf16DifferentialCasesTest,
                          ::testing::ValuesIn(testing::IniReadCases()), testing::IniCaseName);
 
-TEST(IniUtf16Differential, OurWritesKeepAUtf16FileReadableByTheSystem) {
+TEST(IniUtf16DifferentialTest, OurWritesKeepAUtf16FileReadableByTheSystem) {
   TempFolder folder;
   const std::u16string before =
       u"; 메모\r\n[Main]\r\nTiming=5\r\n[Capture]\r\nSaveFolder=C:\\사진\\\r\n";
@@ -101,7 +101,7 @@ TEST(IniUtf16Differential, OurWritesKeepAUtf16FileReadableByTheSystem) {
 
 // A UTF-16 file with a stray last byte: what we add after it is read by
 // the system as written, long values and all.
-TEST(IniUtf16Differential, WritesAfterAStrayLastByteStayReadableByTheSystem) {
+TEST(IniUtf16DifferentialTest, WritesAfterAStrayLastByteStayReadableByTheSystem) {
   TempFolder folder;
   const std::u16string longValue = u" " + testing::Repeat(u"사진 <hh:mm> ", 30);
   for (const std::u16string before : {u"[s]", u"[s]\r\nk=old\r\n", u""}) {

@@ -98,7 +98,7 @@ RECT WindowRect(HWND hwnd) {
   return rect;
 }
 
-TEST(PaintWaitWin32, ReturnsOnceEveryPaintPendingOrUnderWayHasFinished) {
+TEST(PaintWaitWin32Test, ReturnsOnceEveryPaintPendingOrUnderWayHasFinished) {
   const struct {
     const char* name;
     bool child;     // the child is to be drawn again, not the window
@@ -130,14 +130,14 @@ TEST(PaintWaitWin32, ReturnsOnceEveryPaintPendingOrUnderWayHasFinished) {
   }
 }
 
-TEST(PaintWaitWin32, AWindowThatDoesNotAnswerIsNotWaitedFor) {
+TEST(PaintWaitWin32Test, AWindowThatDoesNotAnswerIsNotWaitedFor) {
   PainterThread painter;
   PostMessageW(painter.Top(), kStopAnswering, 2000, 0);
   InvalidateRect(painter.Top(), nullptr, TRUE);
   EXPECT_FALSE(WaitUntilDrawn(painter.Top()));
 }
 
-TEST(PaintWaitWin32, AClosedWindowIsNotWaitedFor) {
+TEST(PaintWaitWin32Test, AClosedWindowIsNotWaitedFor) {
   HWND closed = nullptr;
   {
     PainterThread painter;

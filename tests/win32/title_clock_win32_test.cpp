@@ -65,7 +65,7 @@ class Notepad {
   HWND window_ = nullptr;
 };
 
-TEST(TitleClockOnRealWindows, AnotherProgramsTitleComesBackExactly) {
+TEST(TitleClockOnRealWindowsTest, AnotherProgramsTitleComesBackExactly) {
   Notepad notepad;
   ASSERT_NE(notepad.window(), nullptr);
   // Hangul, simplified Chinese, an emoji and a CJK extension B character:
@@ -139,7 +139,7 @@ class WindowThread {
   std::thread thread_;
 };
 
-TEST(TitleWriterOnRealWindows, AFrozenProgramDoesNotHoldUpTheCaller) {
+TEST(TitleWriterOnRealWindowsTest, AFrozenProgramDoesNotHoldUpTheCaller) {
   WindowThread owner;
   Win32TitleWriter writer;
   owner.Freeze();
@@ -154,7 +154,7 @@ TEST(TitleWriterOnRealWindows, AFrozenProgramDoesNotHoldUpTheCaller) {
   EXPECT_EQ(TitleOf(owner.window()), u"新しい題名");
 }
 
-TEST(TitleWriterOnRealWindows, OnlyTheLatestWaitingTitleIsSentAndWritesLandInOrder) {
+TEST(TitleWriterOnRealWindowsTest, OnlyTheLatestWaitingTitleIsSentAndWritesLandInOrder) {
   WindowThread owner;
   Win32TitleWriter writer;
   const WindowHandle window = FromHwnd(owner.window());
@@ -173,7 +173,7 @@ TEST(TitleWriterOnRealWindows, OnlyTheLatestWaitingTitleIsSentAndWritesLandInOrd
   EXPECT_EQ(TitleOf(owner.window()), u"三");
 }
 
-TEST(TitleWriterOnRealWindows, AWriteNotTakenInTimeIsReportedAndTheNextOnesGoOn) {
+TEST(TitleWriterOnRealWindowsTest, AWriteNotTakenInTimeIsReportedAndTheNextOnesGoOn) {
   WindowThread frozen;
   WindowThread answering;
   Win32TitleWriter writer(100);
@@ -188,7 +188,7 @@ TEST(TitleWriterOnRealWindows, AWriteNotTakenInTimeIsReportedAndTheNextOnesGoOn)
   EXPECT_EQ(TitleOf(answering.window()), u"届く");
 }
 
-TEST(TitleWriterOnRealWindows, TheWriterGoesWithoutWaitingForAWriteUnderWay) {
+TEST(TitleWriterOnRealWindowsTest, TheWriterGoesWithoutWaitingForAWriteUnderWay) {
   WindowThread owner;
   owner.Freeze();
   {
@@ -199,7 +199,7 @@ TEST(TitleWriterOnRealWindows, TheWriterGoesWithoutWaitingForAWriteUnderWay) {
   owner.Thaw();
 }
 
-TEST(TitleWriterOnRealWindows, AWindowOfAnAnsweringProgramIsNotHung) {
+TEST(TitleWriterOnRealWindowsTest, AWindowOfAnAnsweringProgramIsNotHung) {
   WindowThread owner;
   Win32TitleWriter writer;
   EXPECT_FALSE(writer.IsHung(FromHwnd(owner.window())));

@@ -16,12 +16,12 @@
 namespace tomarigi::win32 {
 namespace {
 
-TEST(Win32Platform, RunsWithCodePage932) {
+TEST(Win32PlatformTest, RunsWithCodePage932) {
   // Without the Japanese locale every Shift-JIS text test would be meaningless.
   EXPECT_EQ(GetACP(), 932u);
 }
 
-TEST(Win32Platform, ExecutableFolderIsWhereTheExeIsNotTheCurrentFolder) {
+TEST(Win32PlatformTest, ExecutableFolderIsWhereTheExeIsNotTheCurrentFolder) {
   Win32Platform platform;
   wchar_t exe[MAX_PATH];
   GetModuleFileNameW(nullptr, exe, MAX_PATH);
@@ -35,7 +35,7 @@ TEST(Win32Platform, ExecutableFolderIsWhereTheExeIsNotTheCurrentFolder) {
   SetCurrentDirectoryW(previous);
 }
 
-TEST(Win32Platform, OnlyNormalFilesCount) {
+TEST(Win32PlatformTest, OnlyNormalFilesCount) {
   Win32Platform platform;
   TempFolder folder;
   const std::u16string normal = folder.Put(u"normal.dll", "MZ");
@@ -53,7 +53,7 @@ TEST(Win32Platform, OnlyNormalFilesCount) {
   EXPECT_FALSE(platform.IsNormalFile(folder.path() + u"\\missing.dll"));
 }
 
-TEST(Win32Platform, ReadsMissingAndExistingFiles) {
+TEST(Win32PlatformTest, ReadsMissingAndExistingFiles) {
   Win32Platform platform;
   TempFolder folder;
   EXPECT_EQ(platform.ReadWholeFile(folder.path() + u"\\none.ini").status,
@@ -68,7 +68,7 @@ TEST(Win32Platform, ReadsMissingAndExistingFiles) {
   EXPECT_EQ(platform.ReadWholeFile(folder.path() + u"\\dir.ini").status, FileReadStatus::kError);
 }
 
-TEST(Win32Platform, ReplacingCreatesOrReplacesAndLeavesNoTemporaryFile) {
+TEST(Win32PlatformTest, ReplacingCreatesOrReplacesAndLeavesNoTemporaryFile) {
   Win32Platform platform;
   TempFolder folder;
   const std::u16string path = folder.path() + u"\\Setting.ini";
@@ -79,7 +79,7 @@ TEST(Win32Platform, ReplacingCreatesOrReplacesAndLeavesNoTemporaryFile) {
   EXPECT_EQ(folder.FileNames(), std::vector<std::u16string>{u"Setting.ini"});
 }
 
-TEST(Win32Platform, AFailedReplaceLeavesTheOldFile) {
+TEST(Win32PlatformTest, AFailedReplaceLeavesTheOldFile) {
   Win32Platform platform;
   TempFolder folder;
   const std::u16string path = folder.Put(u"Setting.ini", "old");
@@ -110,7 +110,7 @@ bool RemoveOldBlockNameThenFail(const wchar_t* replaced, const wchar_t*) {
   return false;
 }
 
-TEST(Win32Platform, AReplaceThatRemovedTheOldFileStillMovesTheNewOneIntoPlace) {
+TEST(Win32PlatformTest, AReplaceThatRemovedTheOldFileStillMovesTheNewOneIntoPlace) {
   Win32Platform platform;
   platform.SetReplaceFile(RemoveOldThenFail);
   TempFolder folder;
@@ -126,7 +126,7 @@ TEST(Win32Platform, AReplaceThatRemovedTheOldFileStillMovesTheNewOneIntoPlace) {
   EXPECT_EQ(folder.FileNames(), std::vector<std::u16string>{u"shot.png"});
 }
 
-TEST(Win32Platform, ANewFileThatCannotTakeTheNameOfARemovedOneIsKept) {
+TEST(Win32PlatformTest, ANewFileThatCannotTakeTheNameOfARemovedOneIsKept) {
   Win32Platform platform;
   platform.SetReplaceFile(RemoveOldBlockNameThenFail);
   TempFolder folder;
@@ -140,7 +140,7 @@ TEST(Win32Platform, ANewFileThatCannotTakeTheNameOfARemovedOneIsKept) {
   EXPECT_EQ(platform.ReadWholeFile(settings + u".new~").bytes, "new") << "the only copy stays";
 }
 
-TEST(Win32Platform, DisplayMetricsComeInTwips) {
+TEST(Win32PlatformTest, DisplayMetricsComeInTwips) {
   Win32Platform platform;
   const DisplayMetrics display = platform.Display();
   EXPECT_EQ(display.twipsPerPixelX, 15);  // 96 dpi
@@ -148,7 +148,7 @@ TEST(Win32Platform, DisplayMetricsComeInTwips) {
   EXPECT_EQ(display.heightTwips, GetSystemMetrics(SM_CYSCREEN) * 15);
 }
 
-TEST(Fonts, TheTagFontHasJapaneseGlyphs) {
+TEST(FontsTest, TheTagFontHasJapaneseGlyphs) {
   // The label and tooltips are Japanese: the font the layouts name must
   // resolve to one that can draw kana and kanji.
   WindowDc screen(nullptr);
@@ -164,7 +164,7 @@ TEST(Fonts, TheTagFontHasJapaneseGlyphs) {
   EXPECT_EQ(metrics.tmCharSet, SHIFTJIS_CHARSET);
 }
 
-TEST(TwipsPerPixel, CommonDpiSettings) {
+TEST(TwipsPerPixelTest, CommonDpiSettings) {
   EXPECT_EQ(TwipsPerPixel(96), 15);
   EXPECT_EQ(TwipsPerPixel(120), 12);
   EXPECT_EQ(TwipsPerPixel(144), 10);
@@ -172,7 +172,7 @@ TEST(TwipsPerPixel, CommonDpiSettings) {
   EXPECT_EQ(TwipsPerPixel(0), 15);
 }
 
-TEST(ComApartment, PutsTheThreadIntoASingleThreadedApartmentForItsLifetime) {
+TEST(ComApartmentTest, PutsTheThreadIntoASingleThreadedApartmentForItsLifetime) {
   // The shell's functions (links, the folder browser) need one.
   std::thread([] {
     {

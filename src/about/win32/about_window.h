@@ -25,7 +25,7 @@ class AboutWindow : public ModalWindow, public AboutView {
   void FocusOk() override;
   void SetLinkTicked(int index, bool ticked) override;
   void SetLinkUnderlined(int index, bool underlined) override;
-  void Unload() override { Close(); }
+  void Close() override { ModalWindow::Close(); }
 
  private:
   static LRESULT CALLBACK LinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,

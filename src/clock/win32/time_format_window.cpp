@@ -30,7 +30,7 @@ std::optional<std::u16string> TimeFormatWindow::RunModal() {
   SendMessageW((*controls_)[res::kSimpleMode], BM_SETCHECK, BST_CHECKED, 0);
   dialog_.OnLoad();
   RunModalLoop((*controls_)[res::kCatalogueList]);
-  return dialog_.result();
+  return dialog_.Result();
 }
 
 void TimeFormatWindow::SetEntries(const std::vector<std::u16string>& entries) {

@@ -26,7 +26,7 @@ class HarvestWindow : public ModalWindow, public HarvestView {
   void ClearLines() override;
   void AddLines(std::span<const std::u16string> lines) override;
   int SelectedLine() const override;
-  void Unload() override { Close(); }
+  void Close() override { ModalWindow::Close(); }
 
  private:
   void OnClosing() override { viewer_.OnClose(); }

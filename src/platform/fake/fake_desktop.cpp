@@ -9,7 +9,7 @@ namespace tomarigi::fake {
 FakeDesktop::FakeDesktop() = default;
 
 WindowHandle FakeDesktop::AddWindow(std::u16string title, Rect rect, std::int32_t exStyle) {
-  const WindowHandle handle = nextHandle_;
+  const WindowHandle handle{nextHandle_};
   nextHandle_ += 0x10;
   FakeWindow window;
   window.title = std::move(title);
@@ -34,11 +34,11 @@ void FakeDesktop::CloseWindow(WindowHandle window) {
     std::erase(parent->children, window);
   }
   windows_.erase(window);
-  if (foreground_ == window) foreground_ = 0;
+  if (foreground_ == window) foreground_ = kNoWindow;
 }
 
 MenuHandle FakeDesktop::AddMenu(std::vector<MenuEntry> items) {
-  const MenuHandle menu = nextMenu_;
+  const MenuHandle menu{nextMenu_};
   nextMenu_ += 0x10;
   menus_[menu] = std::move(items);
   return menu;
@@ -236,13 +236,13 @@ bool FakeDesktop::IsPasswordField(WindowHandle window) {
 MenuHandle FakeDesktop::MenuBar(WindowHandle window) {
   ++callCount;
   const FakeWindow* w = Find(window);
-  return w ? w->menuBar : 0;
+  return w ? w->menuBar : kNoMenu;
 }
 
 MenuHandle FakeDesktop::SystemMenu(WindowHandle window) {
   ++callCount;
   const FakeWindow* w = Find(window);
-  return w ? w->systemMenu : 0;
+  return w ? w->systemMenu : kNoMenu;
 }
 
 int FakeDesktop::MenuItemCount(MenuHandle menu) {

@@ -37,7 +37,7 @@ struct FakeWindow {
   // Child windows, in the order the system enumerates them; 0 for a
   // top-level window's parent. A child's text is its `title`; a hung
   // window's text reads time out too.
-  WindowHandle parent = 0;
+  WindowHandle parent = kNoWindow;
   std::vector<WindowHandle> children;
   // An edit control that hides what is typed into it.
   bool password = false;
@@ -45,8 +45,8 @@ struct FakeWindow {
   // advances the fake clock by this much, or by the read's timeout when
   // that is shorter (and the read then gets nothing).
   std::uint32_t readDelayMs = 0;
-  MenuHandle menuBar = 0;
-  MenuHandle systemMenu = 0;
+  MenuHandle menuBar = kNoMenu;
+  MenuHandle systemMenu = kNoMenu;
 };
 
 struct PlaceWindowCall {
@@ -119,7 +119,7 @@ class FakeDesktop : public Platform {
   std::vector<std::u16string> openedLinks;
   // The clipboard's Unicode text (nothing while it is empty) and who put it there.
   std::optional<std::u16string> clipboardText;
-  WindowHandle clipboardOwner = 0;
+  WindowHandle clipboardOwner = kNoWindow;
   int clipboardWrites = 0;
   int controlTextReads = 0;
   // Every platform call, for counting the cost of a timer tick.
@@ -171,10 +171,10 @@ class FakeDesktop : public Platform {
   std::map<WindowHandle, FakeWindow> windows_;
   std::map<MenuHandle, std::vector<MenuEntry>> menus_;
   std::map<MenuHandle, int> claimedMenuCounts_;
-  MenuHandle nextMenu_ = 0x20000;
+  std::uintptr_t nextMenu_ = 0x20000;
   std::uint64_t clockMs_ = 1'000'000;
-  WindowHandle nextHandle_ = 0x10010;
-  WindowHandle foreground_ = 0;
+  std::uintptr_t nextHandle_ = 0x10010;
+  WindowHandle foreground_ = kNoWindow;
   DisplayMetrics display_{1280 * 15, 1024 * 15, 15, 15};
   LocalDateTime localTime_{2003, 1, 17, 17, 30, 30};
   std::vector<Rect> monitors_{Rect{0, 0, 1280, 1024}};

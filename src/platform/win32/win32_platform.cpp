@@ -236,9 +236,6 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM list) {
 // real menu, small enough that a corrupt length costs no memory.
 constexpr size_t kMaxMenuTextChars = 4096;
 
-HMENU ToHmenu(MenuHandle menu) { return reinterpret_cast<HMENU>(menu); }
-MenuHandle FromHmenu(HMENU menu) { return reinterpret_cast<MenuHandle>(menu); }
-
 // The buffer a control's text is read into: its claimed length and one
 // more for the NUL, at most `maxChars`. The claim is the control's program's
 // word: a negative or absurd one is taken as "as much as the buffer holds".
@@ -323,16 +320,16 @@ bool Win32Platform::IsPasswordField(WindowHandle window) {
 MenuHandle Win32Platform::MenuBar(WindowHandle window) {
   const HWND hwnd = ToHwnd(window);
   // Only a top-level window has a menu bar; a child's "menu" is its id.
-  if (!::IsWindow(hwnd) || (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
+  if (!::IsWindow(hwnd) || (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return kNoMenu;
   const HMENU menu = GetMenu(hwnd);
-  return menu && IsMenu(menu) ? FromHmenu(menu) : 0;
+  return menu && IsMenu(menu) ? FromHmenu(menu) : kNoMenu;
 }
 
 MenuHandle Win32Platform::SystemMenu(WindowHandle window) {
   const HWND hwnd = ToHwnd(window);
-  if (!::IsWindow(hwnd)) return 0;
+  if (!::IsWindow(hwnd)) return kNoMenu;
   const HMENU menu = ::GetSystemMenu(hwnd, FALSE);
-  return menu && IsMenu(menu) ? FromHmenu(menu) : 0;
+  return menu && IsMenu(menu) ? FromHmenu(menu) : kNoMenu;
 }
 
 int Win32Platform::MenuItemCount(MenuHandle menu) { return GetMenuItemCount(ToHmenu(menu)); }

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/window_handle.h"
+
 namespace tomarigi::win32 {
 
 // Text is UTF-16 in memory on every build; on Windows wchar_t is UTF-16 too.
@@ -27,7 +29,17 @@ inline std::u16string FromWide(const wchar_t* text, size_t length) {
 }
 inline std::u16string FromWide(const wchar_t* text) { return FromWide(text, wcslen(text)); }
 
-inline HWND ToHwnd(std::uintptr_t handle) { return reinterpret_cast<HWND>(handle); }
-inline std::uintptr_t FromHwnd(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
+inline HWND ToHwnd(WindowHandle handle) {
+  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle));
+}
+inline WindowHandle FromHwnd(HWND hwnd) {
+  return WindowHandle{reinterpret_cast<std::uintptr_t>(hwnd)};
+}
+inline HMENU ToHmenu(MenuHandle menu) {
+  return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(menu));
+}
+inline MenuHandle FromHmenu(HMENU menu) {
+  return MenuHandle{reinterpret_cast<std::uintptr_t>(menu)};
+}
 
 }  // namespace tomarigi::win32

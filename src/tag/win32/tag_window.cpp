@@ -124,7 +124,7 @@ void TagWindow::GiveBackForeground() {
   const HWND previous = std::exchange(foregroundBeforeMenu_, nullptr);
   if (!previous || previous == hwnd_ || !IsWindow(previous)) return;
   const WindowHandle foreground = FromHwnd(GetForegroundWindow());
-  if (foreground == 0 || app_.ownWindows.IsOwnWindow(foreground)) SetForegroundWindow(previous);
+  if (app_.ownWindows.IsOwnWindow(foreground)) SetForegroundWindow(previous);
 }
 
 void TagWindow::Destroy() {

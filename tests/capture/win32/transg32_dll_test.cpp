@@ -180,7 +180,7 @@ std::wstring DllPath() {
 
 // --- The fixture: the DLL and its exports ------------------------------------------------
 
-class TransG32 : public ::testing::Test {
+class TransG32Test : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { library_ = new Library(DllPath()); }
   static void TearDownTestSuite() {
@@ -209,7 +209,7 @@ class TransG32 : public ::testing::Test {
   Folder folder_;
 };
 
-TEST_F(TransG32, LoadsFromItsFullPathBesideTheProgram) {
+TEST_F(TransG32Test, LoadsFromItsFullPathBesideTheProgram) {
   wchar_t loaded[MAX_PATH];
   GetModuleFileNameW(library_->Get(), loaded, MAX_PATH);
   EXPECT_EQ(std::wstring(loaded), DllPath());
@@ -226,9 +226,9 @@ struct PngCase {
   int colour_type;  // 2 RGB, 3 palette
 };
 
-class TransG32Png : public TransG32, public ::testing::WithParamInterface<PngCase> {};
+class TransG32PngTest : public TransG32Test, public ::testing::WithParamInterface<PngCase> {};
 
-TEST_P(TransG32Png, WritesTheDcsPixels) {
+TEST_P(TransG32PngTest, WritesTheDcsPixels) {
   const PngCase& c = GetParam();
   TestImage image(37, 23);
   image.Fill(c.recipe.colour);
@@ -255,7 +255,7 @@ TEST_P(TransG32Png, WritesTheDcsPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ModesAndBitmaps, TransG32Png,
+    ModesAndBitmaps, TransG32PngTest,
     ::testing::Values(
         PngCase{"NormalPhotoDib", 0, testing::Photo(), KnownDc::Kind::kDibSection, true, 2},
         PngCase{"NormalPhotoCompatible", 0, testing::Photo(), KnownDc::Kind::kCompatibleBitmap,
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- JPEG
 // ------------------------------------------------------------------------------------------
 
-TEST_F(TransG32, JpegBaselineAndProgressive) {
+TEST_F(TransG32Test, JpegBaselineAndProgressive) {
   KnownDc source(image_, KnownDc::Kind::kCompatibleBitmap);
   for (int32_t progressive : {api::kBaseline, api::kProgressive, 1}) {
     const std::wstring path = folder_.File(L"capture" + std::to_wstring(progressive) + L".jpg");
@@ -291,7 +291,7 @@ TEST_F(TransG32, JpegBaselineAndProgressive) {
   EXPECT_EQ(GetCurrentObject(source.dc(), OBJ_BITMAP), source.bitmap());
 }
 
-TEST_F(TransG32, JpegQualityZeroIsOneAndAboveHundredIsHundred) {
+TEST_F(TransG32Test, JpegQualityZeroIsOneAndAboveHundredIsHundred) {
   KnownDc source(image_, KnownDc::Kind::kDibSection);
   auto save = [&](uint8_t quality) {
     const std::wstring path = folder_.File(L"q" + std::to_wstring(quality) + L".jpg");
@@ -303,7 +303,7 @@ TEST_F(TransG32, JpegQualityZeroIsOneAndAboveHundredIsHundred) {
   EXPECT_NE(save(1), save(100));
 }
 
-TEST_F(TransG32, ASmallerAreaTakesTheTopLeftCorner) {
+TEST_F(TransG32Test, ASmallerAreaTakesTheTopLeftCorner) {
   KnownDc source(image_, KnownDc::Kind::kDibSection);
   const std::wstring path = folder_.File(L"corner.png");
   ASSERT_EQ(png_w_(source.dc(), 10, 7, path.c_str(), api::kPngNormal), 1);
@@ -319,7 +319,7 @@ TEST_F(TransG32, ASmallerAreaTakesTheTopLeftCorner) {
     }
 }
 
-TEST_F(TransG32, AnAreaBeyondTheBitmapIsBlackThere) {
+TEST_F(TransG32Test, AnAreaBeyondTheBitmapIsBlackThere) {
   KnownDc source(image_, KnownDc::Kind::kDibSection);
   const std::wstring path = folder_.File(L"larger.png");
   const int32_t width = image_.width() + 7;
@@ -342,7 +342,7 @@ TEST_F(TransG32, AnAreaBeyondTheBitmapIsBlackThere) {
 // --- Paths
 // -------------------------------------------------------------------------------------------
 
-TEST_F(TransG32, WidePathsTakeNamesOutsideCodePage932) {
+TEST_F(TransG32Test, WidePathsTakeNamesOutsideCodePage932) {
   KnownDc source(image_, KnownDc::Kind::kDibSection);
   // Umlauts, Hangul and an emoji have no code page 932 form.
   const std::wstring name = Wide(u"キャプチャ_äöü_한국_\U0001F600");
@@ -356,7 +356,7 @@ TEST_F(TransG32, WidePathsTakeNamesOutsideCodePage932) {
   EXPECT_TRUE(testing::DecodeJpeg(ReadFileBytes(folder_.File(name + L".jpg"))).ok);
 }
 
-TEST_F(TransG32, AnsiPathsAreInTheAnsiCodePage) {
+TEST_F(TransG32Test, AnsiPathsAreInTheAnsiCodePage) {
   ASSERT_EQ(GetACP(), 932u) << "the tests run with the Japanese code page";
   KnownDc source(image_, KnownDc::Kind::kDibSection);
   const std::wstring png_name = Wide(u"画像表示ソフト.png");  // 表 and ソ hold a 0x5C byte
@@ -393,9 +393,9 @@ struct FailureCase {
   DWORD error;
 };
 
-class TransG32Failure : public TransG32, public ::testing::WithParamInterface<FailureCase> {};
+class TransG32FailureTest : public TransG32Test, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(TransG32Failure, ReturnsZeroSetsTheErrorAndLeavesNoFile) {
+TEST_P(TransG32FailureTest, ReturnsZeroSetsTheErrorAndLeavesNoFile) {
   const FailureCase& c = GetParam();
   KnownDc source(image_, KnownDc::Kind::kDibSection);
   const HDC dc = c.null_dc ? nullptr : source.dc();
@@ -421,7 +421,7 @@ TEST_P(TransG32Failure, ReturnsZeroSetsTheErrorAndLeavesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Reasons, TransG32Failure,
+    Reasons, TransG32FailureTest,
     ::testing::Values(
         FailureCase{"MissingFolder", 45, 31, false, false, L"no such folder\\a.img",
                     ERROR_PATH_NOT_FOUND},
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NullDc", 45, 31, true, false, L"a.img", ERROR_INVALID_HANDLE}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TransG32, AJpegTooLargeForTheFormatIsRefused) {
+TEST_F(TransG32Test, AJpegTooLargeForTheFormatIsRefused) {
   KnownDc source(image_, KnownDc::Kind::kDibSection);
   const std::wstring path = folder_.File(L"wide.jpg");
   SetLastError(0);
@@ -440,7 +440,7 @@ TEST_F(TransG32, AJpegTooLargeForTheFormatIsRefused) {
   EXPECT_TRUE(folder_.Names().empty());
 }
 
-TEST_F(TransG32, AFileInUseIsReportedAndKept) {
+TEST_F(TransG32Test, AFileInUseIsReportedAndKept) {
   // Another program holds the file open without sharing: CREATE_ALWAYS fails
   // and the existing file stays as it was.
   KnownDc source(image_, KnownDc::Kind::kDibSection);
@@ -455,7 +455,7 @@ TEST_F(TransG32, AFileInUseIsReportedAndKept) {
 
 // The library stays loaded in the program: a large quantised PNG must give
 // back all it took (libimagequant 2.17 alone keeps a row buffer per call).
-TEST_F(TransG32, ALargeQuantizedPngHoldsNoMemoryAfterwards) {
+TEST_F(TransG32Test, ALargeQuantizedPngHoldsNoMemoryAfterwards) {
   // Over 4 M pixels and 256 colours, in flat blocks (so it is quick).
   TestImage image(1024, 4200);
   image.Fill([](int32_t x, int32_t y) {
