@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "platform/text_rules.h"
 #include "resources/capture_texts.h"
 
 namespace tomarigi {
@@ -82,10 +83,7 @@ constexpr int kTemporaryNames = 100;
 
 // "~tg0.tmp" to "~tg99.tmp": in 8.3 form whatever the final name, so a
 // long name that fits the file system's limits never makes one that does not.
-std::u16string TemporaryName(int attempt) {
-  const std::string number = std::to_string(attempt);
-  return u"~tg" + std::u16string(number.begin(), number.end()) + u".tmp";
-}
+std::u16string TemporaryName(int attempt) { return u"~tg" + DecimalText(attempt) + u".tmp"; }
 
 }  // namespace
 

@@ -45,9 +45,8 @@ std::u16string SettingsFilePath(std::u16string_view appFolder) {
 }
 
 std::u16string NumberText(std::int32_t value) {
-  const std::string digits = std::to_string(value);
   std::u16string text = value >= 0 ? u" " : u"";
-  text.append(digits.begin(), digits.end());
+  AppendDecimal(text, value);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_rules.h"
 #include "platform/win32/windows_api.h"
 
 namespace tomarigi::win32 {
@@ -14,8 +15,8 @@ class TempFolder {
     wchar_t base[MAX_PATH];
     GetTempPathW(MAX_PATH, base);
     static int counter = 0;
-    path_ = FromWide(base) + u"tomarigi-test-" + Digits(GetCurrentProcessId()) + u"-" +
-            Digits(++counter);
+    path_ = FromWide(base) + u"tomarigi-test-" + DecimalText(GetCurrentProcessId()) + u"-" +
+            DecimalText(++counter);
     CreateDirectoryW(Wide(path_), nullptr);
   }
   ~TempFolder() { RemoveTree(path_); }
@@ -49,10 +50,6 @@ class TempFolder {
   }
 
  private:
-  static std::u16string Digits(unsigned long value) {
-    const std::string text = std::to_string(value);
-    return std::u16string(text.begin(), text.end());
-  }
   static void RemoveTree(const std::u16string& folder) {
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW(Wide(folder + u"\\*"), &data);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/text_rules.h"
 #include "platform/win32/windows_api.h"
 
 namespace tomarigi::win32 {
@@ -18,8 +19,7 @@ inline std::u16string ErrorText(DWORD error) {
     message.pop_back();
   }
   if (message.empty()) {
-    const std::string code = std::to_string(error);
-    message = u"エラー " + std::u16string(code.begin(), code.end());
+    message = u"エラー " + DecimalText(error);
   }
   return message;
 }
