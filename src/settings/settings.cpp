@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/text_rules.h"
+#include "resources/clock_defaults.h"
 #include "settings/ini_file.h"
 
 namespace tomarigi {
@@ -65,7 +66,8 @@ Settings LoadSettings(Platform& platform, std::u16string_view appFolder, bool im
   for (const IntegerKey& k : kKeysAfterSaveFolder) {
     settings.*k.field = ReadProfileInt(file, k.section, k.key, k.defaultValue);
   }
-  settings.formatText = ReadProfileString(file, kFormatSection, kFormatKey, kDefaultFormatText);
+  settings.formatText =
+      ReadProfileString(file, kFormatSection, kFormatKey, res::kDefaultFormatText);
   if (!imageLibraryPresent) settings.fileType = 0;
   return settings;
 }

@@ -38,8 +38,6 @@ struct Settings {
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-inline constexpr std::u16string_view kDefaultFormatText = u" <yyyy/mm/dd hh:mm:ss> ";
-
 // The program's folder (ending with a backslash) followed by "Setting.ini".
 std::u16string SettingsFilePath(std::u16string_view appFolder);
 
