@@ -14,6 +14,7 @@
 #include "platform/win32/error_text.h"
 #include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
+#include "resources/image_library.h"
 // After <windows.h>, which they need.
 #include <commdlg.h>
 #include <dwmapi.h>
@@ -81,7 +82,7 @@ WriteOutcome WriteNewFile(std::u16string_view path, const std::vector<std::uint8
 }
 
 std::u16string LibraryReason(std::u16string_view what) {
-  return std::u16string(image_writer_api::kDllName) + u" " + std::u16string(what);
+  return std::u16string(res::kImageLibraryName) + u" " + std::u16string(what);
 }
 
 std::u16string FromAscii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
@@ -231,7 +232,7 @@ WriteOutcome Win32CaptureView::WriteWithLibrary(const CapturedImage& captured, I
   namespace api = image_writer_api;
   const auto& image = static_cast<const GdiImage&>(captured);
   if (!library_) {
-    const std::u16string file = appFolder_ + std::u16string(api::kDllName);
+    const std::u16string file = appFolder_ + std::u16string(res::kImageLibraryName);
     library_ = LoadLibraryExW(Wide(file), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!library_) {
       return {false, LibraryReason(u"を読み込めませんでした。" + ErrorText(GetLastError()))};
