@@ -2,10 +2,10 @@
 // requested area of the DC's bitmap into a 32-bit top-down DIB section of its
 // own, encodes it with the portable encoders and writes the file through a
 // Win32 handle, so failures carry the system's error codes.
+#include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -30,21 +30,8 @@ class HandleSink final : public ByteSink {
  public:
   explicit HandleSink(HANDLE file) : file_(file) {}
   bool Write(const uint8_t* data, size_t size) noexcept override {
-    while (size > 0) {
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
-      DWORD written = 0;
-      if (!WriteFile(file_, data, chunk, &written, nullptr)) {
-        error_ = GetLastError();
-        return false;
-      }
-      if (written == 0) {
-        error_ = ERROR_DISK_FULL;
-        return false;
-      }
-      data += written;
-      size -= written;
-    }
-    return true;
+    error_ = tomarigi::win32::WriteAll(file_, data, size);
+    return error_ == 0;
   }
   DWORD error() const { return error_ ? error_ : ERROR_WRITE_FAULT; }
 
