@@ -378,28 +378,8 @@ MenuEntry Win32Platform::MenuItemAt(MenuHandle menu, int position) {
 
 // --- Clipboard ---------------------------------------------------------------------
 
-namespace {
-
-// Movable global memory, freed unless handed over to the clipboard.
-class GlobalMemory {
- public:
-  explicit GlobalMemory(size_t bytes) : memory_(GlobalAlloc(GMEM_MOVEABLE, bytes)) {}
-  ~GlobalMemory() {
-    if (memory_) GlobalFree(memory_);
-  }
-  GlobalMemory(const GlobalMemory&) = delete;
-  GlobalMemory& operator=(const GlobalMemory&) = delete;
-  HGLOBAL Get() const { return memory_; }
-  HGLOBAL Release() { return std::exchange(memory_, nullptr); }
-
- private:
-  HGLOBAL memory_;
-};
-
-}  // namespace
-
 bool Win32Platform::SetClipboardText(WindowHandle owner, std::u16string_view text) {
-  GlobalMemory memory((text.size() + 1) * sizeof(wchar_t));
+  GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t)));
   if (!memory.Get()) return false;
   {
     auto* data = static_cast<char16_t*>(GlobalLock(memory.Get()));
