@@ -1,6 +1,7 @@
 #include "capture/capture_command.h"
 
 #include <string>
+#include <utility>
 
 #include "core/app_state.h"
 #include "platform/text_rules.h"
@@ -117,18 +118,20 @@ void CaptureCommand::Write(const CapturedImage& image, ImageFormat format,
 }
 
 void CaptureCommand::MoveIntoPlace(const std::u16string& temporary, const std::u16string& path) {
-  switch (platform_.MoveFileReplacing(temporary, path)) {
+  MoveOutcome moved = platform_.MoveFileReplacing(temporary, path);
+  switch (moved.result) {
     case MoveResult::kMoved: return;
     case MoveResult::kNothingMoved: {
-      const std::u16string reason = platform_.LastErrorText();
-      platform_.RemoveFile(temporary);
-      TellFailure(path, reason);
+      // The user learns why the image could not take its name; a temporary
+      // file that will not go either changes nothing of that.
+      static_cast<void>(platform_.RemoveFile(temporary));
+      TellFailure(path, moved.reason);
       return;
     }
     case MoveResult::kOldFileGone: {
       // The new image is the only copy left: it stays, and the user learns
       // its name.
-      std::u16string reason = platform_.LastErrorText();
+      std::u16string reason = std::move(moved.reason);
       reason += u"\r\n";
       reason += res::kImageKeptUnder;
       reason += u"\r\n\"" + temporary + u"\"";

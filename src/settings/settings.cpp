@@ -96,7 +96,9 @@ SaveResult SaveSettings(const Settings& settings, Platform& platform,
   }
   // Always quoted: the format's blanks at either end are part of it.
   file.SetValue(kFormatSection, kFormatKey, u"\"" + settings.formatText + u"\"");
-  result.written = platform.ReplaceFileContents(path, file.Serialize());
+  FileOutcome replaced = platform.ReplaceFileContents(path, file.Serialize());
+  result.written = replaced.ok;
+  result.reason = std::move(replaced.reason);
   return result;
 }
 

@@ -52,6 +52,7 @@ enum class SettingsText { kSaveFolder, kFormatText };
 
 struct SaveResult {
   bool written = false;
+  std::u16string reason;  // why it was not written, in the user's language
   // Texts Setting.ini cannot hold so that they read back as they are;
   // when there are any, nothing is written.
   std::vector<SettingsText> refused;

@@ -146,7 +146,7 @@ void SettingsDialog::OnOk() {
   }
   if (!result.written) {
     view_.ShowWarning(std::u16string(kSettingsNotSaved) + u"\r\n\"" +
-                      SettingsFilePath(app_.appFolder) + u"\"\r\n" + platform_.LastErrorText());
+                      SettingsFilePath(app_.appFolder) + u"\"\r\n" + result.reason);
     return;
   }
   saved_ = std::move(s);
