@@ -5,6 +5,7 @@
 #include "clock/title_clock.h"
 #include "core/app_state.h"
 #include "platform/fake/fake_desktop.h"
+#include "resources/clock_defaults.h"
 #include "settings/settings.h"
 
 namespace tomarigi {
@@ -20,7 +21,7 @@ void BM_FormatDefaultClock(benchmark::State& state) {
   ClockFormatter formatter;
   std::int64_t tick = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(formatter.Format(kDefaultFormatText, TimeOfTick(tick++)).data());
+    benchmark::DoNotOptimize(formatter.Format(res::kDefaultFormatText, TimeOfTick(tick++)).data());
   }
 }
 BENCHMARK(BM_FormatDefaultClock);
@@ -36,7 +37,8 @@ void BM_ClockTick(benchmark::State& state) {
   ClockFormatter formatter;
   std::int64_t tick = 0;
   for (auto _ : state) {
-    SetTitleClock(clock, desktop, window, formatter.Format(kDefaultFormatText, TimeOfTick(tick++)),
+    SetTitleClock(clock, desktop, window,
+                  formatter.Format(res::kDefaultFormatText, TimeOfTick(tick++)),
                   ClockSide::kBeforeTitle);
   }
 }

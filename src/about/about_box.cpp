@@ -4,22 +4,15 @@
 
 #include "about/about_view.h"
 #include "core/app_state.h"
+#include "platform/text_rules.h"
 #include "resources/about_layout.h"
 #include "resources/version.h"
 
 namespace tomarigi {
-namespace {
-
-std::u16string Digits(int value) {
-  const std::string text = std::to_string(value);
-  return std::u16string(text.begin(), text.end());
-}
-
-}  // namespace
 
 std::u16string AboutVersionText() {
-  return u"Ver." + Digits(TOMARIGI_VERSION_MAJOR) + u"." + Digits(TOMARIGI_VERSION_MINOR) + u"." +
-         Digits(TOMARIGI_VERSION_PATCH) + u"k";
+  return u"Ver." + DecimalText(TOMARIGI_VERSION_MAJOR) + u"." +
+         DecimalText(TOMARIGI_VERSION_MINOR) + u"." + DecimalText(TOMARIGI_VERSION_PATCH) + u"k";
 }
 
 std::u16string LinkTarget(int index) {

@@ -1,8 +1,10 @@
 #include "capture/capture_command.h"
 
 #include <string>
+#include <utility>
 
 #include "core/app_state.h"
+#include "platform/text_rules.h"
 #include "resources/capture_texts.h"
 
 namespace tomarigi {
@@ -88,10 +90,7 @@ constexpr int kTemporaryNames = 100;
 
 // "~tg0.tmp" to "~tg99.tmp": in 8.3 form whatever the final name, so a
 // long name that fits the file system's limits never makes one that does not.
-std::u16string TemporaryName(int attempt) {
-  const std::string number = std::to_string(attempt);
-  return u"~tg" + std::u16string(number.begin(), number.end()) + u".tmp";
-}
+std::u16string TemporaryName(int attempt) { return u"~tg" + DecimalText(attempt) + u".tmp"; }
 
 }  // namespace
 
@@ -124,18 +123,20 @@ void CaptureCommand::Write(const CapturedImage& image, ImageFormat format,
 }
 
 void CaptureCommand::MoveIntoPlace(const std::u16string& temporary, const std::u16string& path) {
-  switch (platform_.MoveFileReplacing(temporary, path)) {
+  MoveOutcome moved = platform_.MoveFileReplacing(temporary, path);
+  switch (moved.result) {
     case MoveResult::kMoved: return;
     case MoveResult::kNothingMoved: {
-      const std::u16string reason = platform_.LastErrorText();
-      platform_.RemoveFile(temporary);
-      TellFailure(path, reason);
+      // The user learns why the image could not take its name; a temporary
+      // file that will not go either changes nothing of that.
+      static_cast<void>(platform_.RemoveFile(temporary));
+      TellFailure(path, moved.reason);
       return;
     }
     case MoveResult::kOldFileGone: {
       // The new image is the only copy left: it stays, and the user learns
       // its name.
-      std::u16string reason = platform_.LastErrorText();
+      std::u16string reason = std::move(moved.reason);
       reason += u"\r\n";
       reason += res::kImageKeptUnder;
       reason += u"\r\n\"" + temporary + u"\"";

@@ -179,35 +179,20 @@ std::u16string_view Pick(const T& names, std::int32_t index) {
              : std::u16string_view();
 }
 
-void AppendNumber(std::u16string& out, std::int32_t value, int minDigits = 1) {
-  if (value < 0) {
-    out += u'-';
-    value = -value;
-  }
-  char16_t digits[12];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char16_t>(u'0' + value % 10);
-    value /= 10;
-  } while (value > 0 && n < 12);
-  while (n < minDigits && n < 12) digits[n++] = u'0';
-  while (n > 0) out += digits[--n];
-}
-
 void AppendShortDate(std::u16string& out, const ClockTime& t, const ClockLocale& locale) {
-  AppendNumber(out, t.month);
+  AppendDecimal(out, t.month);
   out += locale.dateSeparator;
-  AppendNumber(out, t.day);
+  AppendDecimal(out, t.day);
   out += locale.dateSeparator;
-  AppendNumber(out, t.year % 100, 2);
+  AppendDecimal(out, t.year % 100, 2);
 }
 
 void AppendTime(std::u16string& out, const ClockTime& t, const ClockLocale& locale) {
-  AppendNumber(out, t.hour);
+  AppendDecimal(out, t.hour);
   out += locale.timeSeparator;
-  AppendNumber(out, t.minute, 2);
+  AppendDecimal(out, t.minute, 2);
   out += locale.timeSeparator;
-  AppendNumber(out, t.second, 2);
+  AppendDecimal(out, t.second, 2);
 }
 
 bool UsesTwelveHourClock(std::u16string_view format) {
@@ -235,8 +220,8 @@ void Append(std::u16string& out, const Token& token, bool minutes, bool twelveHo
         AppendTime(out, t, locale);
       }
       break;
-    case Kind::kDay: AppendNumber(out, t.day); break;
-    case Kind::kDay2: AppendNumber(out, t.day, 2); break;
+    case Kind::kDay: AppendDecimal(out, t.day); break;
+    case Kind::kDay2: AppendDecimal(out, t.day, 2); break;
     case Kind::kWeekdayShort: out += Pick(kWeekdaysShort, t.dayOfWeek); break;
     case Kind::kWeekdayJapanese: out += Pick(kWeekdaysJapanese, t.dayOfWeek); break;
     case Kind::kWeekdayLong: out += Pick(kWeekdaysLong, t.dayOfWeek); break;
@@ -248,36 +233,36 @@ void Append(std::u16string& out, const Token& token, bool minutes, bool twelveHo
     case Kind::kLongDate:
       out += Pick(kMonthsLong, t.month - 1);
       out += u' ';
-      AppendNumber(out, t.day, 2);
+      AppendDecimal(out, t.day, 2);
       out += u", ";
-      AppendNumber(out, t.year);
+      AppendDecimal(out, t.year);
       break;
-    case Kind::kWeekday: AppendNumber(out, t.dayOfWeek + 1); break;
+    case Kind::kWeekday: AppendDecimal(out, t.dayOfWeek + 1); break;
     case Kind::kWeekOfYear: {
       // Weeks start on Sunday; week 1 holds 1 January.
       const std::int32_t firstWeekday = ((t.dayOfWeek - (t.dayOfYear - 1)) % 7 + 7) % 7;
-      AppendNumber(out, (t.dayOfYear - 1 + firstWeekday) / 7 + 1);
+      AppendDecimal(out, (t.dayOfYear - 1 + firstWeekday) / 7 + 1);
       break;
     }
-    case Kind::kMonth: AppendNumber(out, minutes ? t.minute : t.month); break;
-    case Kind::kMonth2: AppendNumber(out, minutes ? t.minute : t.month, 2); break;
+    case Kind::kMonth: AppendDecimal(out, minutes ? t.minute : t.month); break;
+    case Kind::kMonth2: AppendDecimal(out, minutes ? t.minute : t.month, 2); break;
     case Kind::kMonthShort: out += Pick(kMonthsShort, t.month - 1); break;
     case Kind::kMonthLong: out += Pick(kMonthsLong, t.month - 1); break;
-    case Kind::kQuarter: AppendNumber(out, (t.month - 1) / 3 + 1); break;
+    case Kind::kQuarter: AppendDecimal(out, (t.month - 1) / 3 + 1); break;
     case Kind::kEraInitial: out += EraOf(t).initial; break;
     case Kind::kEraKanji: out += EraOf(t).kanji; break;
     case Kind::kEraName: out += EraOf(t).name; break;
-    case Kind::kEraYear: AppendNumber(out, t.year - EraOf(t).startYear + 1); break;
-    case Kind::kEraYear2: AppendNumber(out, t.year - EraOf(t).startYear + 1, 2); break;
-    case Kind::kDayOfYear: AppendNumber(out, t.dayOfYear); break;
-    case Kind::kYear2: AppendNumber(out, t.year % 100, 2); break;
-    case Kind::kYear4: AppendNumber(out, t.year); break;
-    case Kind::kHour: AppendNumber(out, hour); break;
-    case Kind::kHour2: AppendNumber(out, hour, 2); break;
-    case Kind::kMinute: AppendNumber(out, t.minute); break;
-    case Kind::kMinute2: AppendNumber(out, t.minute, 2); break;
-    case Kind::kSecond: AppendNumber(out, t.second); break;
-    case Kind::kSecond2: AppendNumber(out, t.second, 2); break;
+    case Kind::kEraYear: AppendDecimal(out, t.year - EraOf(t).startYear + 1); break;
+    case Kind::kEraYear2: AppendDecimal(out, t.year - EraOf(t).startYear + 1, 2); break;
+    case Kind::kDayOfYear: AppendDecimal(out, t.dayOfYear); break;
+    case Kind::kYear2: AppendDecimal(out, t.year % 100, 2); break;
+    case Kind::kYear4: AppendDecimal(out, t.year); break;
+    case Kind::kHour: AppendDecimal(out, hour); break;
+    case Kind::kHour2: AppendDecimal(out, hour, 2); break;
+    case Kind::kMinute: AppendDecimal(out, t.minute); break;
+    case Kind::kMinute2: AppendDecimal(out, t.minute, 2); break;
+    case Kind::kSecond: AppendDecimal(out, t.second); break;
+    case Kind::kSecond2: AppendDecimal(out, t.second, 2); break;
     case Kind::kTime: AppendTime(out, t, locale); break;
     case Kind::kAmPmUpper: out += morning ? u"AM" : u"PM"; break;
     case Kind::kAmPmLower: out += morning ? u"am" : u"pm"; break;

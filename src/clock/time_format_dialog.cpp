@@ -4,6 +4,7 @@
 
 #include "clock/time_format_view.h"
 #include "core/own_windows.h"
+#include "resources/clock_defaults.h"
 #include "resources/time_format_catalogue.h"
 #include "resources/time_format_layout.h"
 

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "platform/platform.h"
 #include "platform/text_rules.h"
+#include "resources/image_library.h"
 
 namespace tomarigi {
 
@@ -10,7 +11,7 @@ void InitializeApp(AppState& app, Platform& platform) {
   app.ownWindows.Reset();
   app.appFolder = WithTrailingBackslash(platform.ExecutableFolder());
   app.imageLibraryPresent =
-      platform.IsNormalFile(app.appFolder + std::u16string(kImageLibraryName));
+      platform.IsNormalFile(app.appFolder + std::u16string(res::kImageLibraryName));
 }
 
 }  // namespace tomarigi

@@ -8,8 +8,6 @@ namespace tomarigi {
 struct AppState;
 class Platform;
 
-inline constexpr std::u16string_view kImageLibraryName = u"TransG32.dll";
-
 // Resets the own-window registry, finds the executable's folder (appFolder),
 // and looks for the image writer library beside it.
 void InitializeApp(AppState& app, Platform& platform);

@@ -6,6 +6,7 @@
 
 #include "resources/font.h"
 #include "resources/layout.h"
+#include "resources/version.h"
 
 namespace tomarigi::res {
 
@@ -36,7 +37,7 @@ inline constexpr std::u16string_view kAboutHomeHeadingText = u"公開HP";
 inline constexpr std::u16string_view kAboutCreditText = u"© Tomarigi";
 inline constexpr std::u16string_view kAboutNoticeText =
     u"このソフトはフリーソフトです。使用によって生じた損害について作者は責任を負いません。";
-inline constexpr std::u16string_view kAboutVersionBeforeLoad = u"Ver.0.01";
+inline constexpr std::u16string_view kAboutVersionBeforeLoad = u"" TOMARIGI_SHORT_VERSION_LABEL;
 inline constexpr std::u16string_view kAboutTitleText = u"Tomarigi";
 inline constexpr std::u16string_view kHomePageTooltip = u"最新版はこちらからチェックしてください。";
 inline constexpr std::u16string_view kMailTooltip = u"技術的なことから世間話まで歓迎です";

@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "resources/font.h"
+#include "resources/version.h"
 
 namespace tomarigi::res {
 
 inline constexpr std::int32_t kTagClientWidthTwips = 2490;
 inline constexpr std::int32_t kTagClientHeightTwips = 330;
 
-inline constexpr std::u16string_view kTagLabelCaption = u"TomarigiVer.0.01";
+inline constexpr std::u16string_view kTagLabelCaption = u"Tomarigi" TOMARIGI_SHORT_VERSION_LABEL;
 inline constexpr FontSpec kTagLabelFont{u"ＭＳ Ｐゴシック", 1425, false, false, false,
                                         kShiftJisCharset};
 

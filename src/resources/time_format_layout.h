@@ -40,8 +40,4 @@ inline constexpr LayoutControl kTimeFormatLayout[kTimeFormatControlCount] = {
     {ControlKind::kButton, u"キャンセル", {5280, 3240, 975, 375}},
 };
 
-// What "規定値" puts in the format box: the stored default without its
-// trailing blank.
-inline constexpr std::u16string_view kTimeFormatDefault = u" <yyyy/mm/dd hh:mm:ss>";
-
 }  // namespace tomarigi::res

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/text_rules.h"
+#include "resources/clock_defaults.h"
 #include "settings/ini_file.h"
 
 namespace tomarigi {
@@ -45,9 +46,8 @@ std::u16string SettingsFilePath(std::u16string_view appFolder) {
 }
 
 std::u16string NumberText(std::int32_t value) {
-  const std::string digits = std::to_string(value);
   std::u16string text = value >= 0 ? u" " : u"";
-  text.append(digits.begin(), digits.end());
+  AppendDecimal(text, value);
   return text;
 }
 
@@ -66,7 +66,8 @@ Settings LoadSettings(Platform& platform, std::u16string_view appFolder, bool im
   for (const IntegerKey& k : kKeysAfterSaveFolder) {
     settings.*k.field = ReadProfileInt(file, k.section, k.key, k.defaultValue);
   }
-  settings.formatText = ReadProfileString(file, kFormatSection, kFormatKey, kDefaultFormatText);
+  settings.formatText =
+      ReadProfileString(file, kFormatSection, kFormatKey, res::kDefaultFormatText);
   if (!imageLibraryPresent) settings.fileType = 0;
   return settings;
 }
@@ -95,7 +96,9 @@ SaveResult SaveSettings(const Settings& settings, Platform& platform,
   }
   // Always quoted: the format's blanks at either end are part of it.
   file.SetValue(kFormatSection, kFormatKey, u"\"" + settings.formatText + u"\"");
-  result.written = platform.ReplaceFileContents(path, file.Serialize());
+  FileOutcome replaced = platform.ReplaceFileContents(path, file.Serialize());
+  result.written = replaced.ok;
+  result.reason = std::move(replaced.reason);
   return result;
 }
 

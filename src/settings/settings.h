@@ -40,8 +40,6 @@ struct Settings {
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-inline constexpr std::u16string_view kDefaultFormatText = u" <yyyy/mm/dd hh:mm:ss> ";
-
 // The program's folder (ending with a backslash) followed by "Setting.ini".
 std::u16string SettingsFilePath(std::u16string_view appFolder);
 
@@ -60,6 +58,7 @@ enum class SettingsText { kSaveFolder, kFormatText };
 
 struct SaveResult {
   bool written = false;
+  std::u16string reason;  // why it was not written, in the user's language
   // Texts Setting.ini cannot hold so that they read back as they are;
   // when there are any, nothing is written.
   std::vector<SettingsText> refused;

@@ -19,11 +19,6 @@ constexpr std::int32_t kTimingMax = 5000;
 constexpr std::int32_t kJpegQualityMin = 1;
 constexpr std::int32_t kJpegQualityMax = 100;
 
-std::u16string Decimal(std::int32_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
 std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) {
   return value < low ? low : value > high ? high : value;
 }
@@ -98,8 +93,8 @@ void SettingsDialog::OnLoad() {
 
 void SettingsDialog::ShowValues() {
   view_.SetText(kTimingValue,
-                Decimal(view_.ScrollValue(kTimingBar)) + std::u16string(kMilliseconds));
-  view_.SetText(kQualityValue, Decimal(view_.ScrollValue(kQualityBar)));
+                DecimalText(view_.ScrollValue(kTimingBar)) + std::u16string(kMilliseconds));
+  view_.SetText(kQualityValue, DecimalText(view_.ScrollValue(kQualityBar)));
   const PreviewSpot spot =
       PreviewPosition(view_.ScrollValue(kHorizontalAnchor), view_.ScrollValue(kVerticalAnchor));
   view_.MovePreviewTag(spot.left, spot.top);
@@ -156,7 +151,7 @@ void SettingsDialog::OnOk() {
   }
   if (!result.written) {
     view_.ShowWarning(std::u16string(kSettingsNotSaved) + u"\r\n\"" +
-                      SettingsFilePath(app_.appFolder) + u"\"\r\n" + platform_.LastErrorText());
+                      SettingsFilePath(app_.appFolder) + u"\"\r\n" + result.reason);
     return;
   }
   saved_ = std::move(s);

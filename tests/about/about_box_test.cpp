@@ -4,6 +4,8 @@
 
 #include "about/fake_about_view.h"
 #include "core/app_state.h"
+#include "resources/about_layout.h"
+#include "resources/tag_face.h"
 
 namespace tomarigi {
 namespace {
@@ -42,6 +44,13 @@ TEST_F(AboutBoxTest, EveryOpeningShowsTheSameVersion) {
     EXPECT_EQ(again.versionText, u"Ver.0.0.1k");
     dialog.OnClose();
   }
+}
+
+// The short label of the tag and of the about box before load comes from
+// the same version numbers as the full text.
+TEST(ShortVersionLabel, RunsTheMinorAndRevisionNumbersTogether) {
+  EXPECT_EQ(res::kAboutVersionBeforeLoad, u"Ver.0.01");
+  EXPECT_EQ(res::kTagLabelCaption, u"TomarigiVer.0.01");
 }
 
 TEST_F(AboutBoxTest, ALinkOpensOnceAndIsUntickedWithTheFocusOnOk) {

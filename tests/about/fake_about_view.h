@@ -7,6 +7,7 @@
 
 #include "about/about_view.h"
 #include "platform/fake/fake_desktop.h"
+#include "resources/about_layout.h"
 
 namespace tomarigi::fake {
 
@@ -32,7 +33,7 @@ class FakeAboutView : public AboutView {
   bool Underlined(int index) const { return underlined_[static_cast<size_t>(index)]; }
   void Tick(int index) { ticked_[static_cast<size_t>(index)] = true; }
 
-  std::u16string versionText = u"Ver.0.01";
+  std::u16string versionText{res::kAboutVersionBeforeLoad};
   bool okFocused = false;
   bool closeRequested = false;
   std::function<void(int)> onTickChanged;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fake/fake_desktop.h"
+#include "platform/text_rules.h"
 
 namespace tomarigi {
 namespace {
@@ -278,8 +279,7 @@ TEST(TextHarvestTest, AThousandControlsAreAllRead) {
   const WindowHandle target = Target(desktop);
   Lines expected{u"メモ帳"};
   for (int i = 0; i < 1000; ++i) {
-    const std::string digits = std::to_string(i);
-    std::u16string text = u"項目" + std::u16string(digits.begin(), digits.end());
+    std::u16string text = u"項目" + DecimalText(i);
     desktop.AddChild(target, text);
     expected.push_back(std::move(text));
   }

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_rules.h"
+#include "platform/win32/file_writing.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 
 namespace tomarigi::win32 {
@@ -14,8 +17,8 @@ class TempFolder {
     wchar_t base[MAX_PATH];
     GetTempPathW(MAX_PATH, base);
     static int counter = 0;
-    path_ = FromWide(base) + u"tomarigi-test-" + Digits(GetCurrentProcessId()) + u"-" +
-            Digits(++counter);
+    path_ = FromWide(base) + u"tomarigi-test-" + DecimalText(GetCurrentProcessId()) + u"-" +
+            DecimalText(++counter);
     CreateDirectoryW(Wide(path_), nullptr);
   }
   ~TempFolder() { RemoveTree(path_); }
@@ -27,36 +30,29 @@ class TempFolder {
   // Writes a file into the folder and returns its path.
   std::u16string Put(const std::u16string& name, const std::string& bytes) {
     const std::u16string file = path_ + u"\\" + name;
-    HANDLE handle = CreateFileW(Wide(file), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(handle);
+    const FileHandle handle(CreateFileW(Wide(file), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    WriteAll(handle.Get(), bytes.data(), bytes.size());
     return file;
   }
 
   std::vector<std::u16string> FileNames() const {
     std::vector<std::u16string> names;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(Wide(path_ + u"\\*"), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
+    const FindHandle find(FindFirstFileW(Wide(path_ + u"\\*"), &data));
+    if (!find.Valid()) return names;
     do {
       const std::u16string name = FromWide(data.cFileName);
       if (name != u"." && name != u"..") names.push_back(name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    } while (FindNextFileW(find.Get(), &data));
     return names;
   }
 
  private:
-  static std::u16string Digits(unsigned long value) {
-    const std::string text = std::to_string(value);
-    return std::u16string(text.begin(), text.end());
-  }
   static void RemoveTree(const std::u16string& folder) {
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(Wide(folder + u"\\*"), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+    FindHandle find(FindFirstFileW(Wide(folder + u"\\*"), &data));
+    if (find.Valid()) {
       do {
         const std::u16string name = FromWide(data.cFileName);
         if (name == u"." || name == u"..") continue;
@@ -67,8 +63,8 @@ class TempFolder {
         } else {
           DeleteFileW(Wide(child));
         }
-      } while (FindNextFileW(find, &data));
-      FindClose(find);
+      } while (FindNextFileW(find.Get(), &data));
+      find.Close();  // the folder can go only once its search is closed
     }
     RemoveDirectoryW(Wide(folder));
   }

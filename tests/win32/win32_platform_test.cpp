@@ -7,6 +7,7 @@
 
 #include "core/startup.h"
 #include "platform/win32/com_apartment.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
@@ -72,9 +73,9 @@ TEST(Win32PlatformTest, ReplacingCreatesOrReplacesAndLeavesNoTemporaryFile) {
   Win32Platform platform;
   TempFolder folder;
   const std::u16string path = folder.path() + u"\\Setting.ini";
-  ASSERT_TRUE(platform.ReplaceFileContents(path, "first"));
+  ASSERT_TRUE(platform.ReplaceFileContents(path, "first").ok);
   EXPECT_EQ(platform.ReadWholeFile(path).bytes, "first");
-  ASSERT_TRUE(platform.ReplaceFileContents(path, "second"));
+  ASSERT_TRUE(platform.ReplaceFileContents(path, "second").ok);
   EXPECT_EQ(platform.ReadWholeFile(path).bytes, "second");
   EXPECT_EQ(folder.FileNames(), std::vector<std::u16string>{u"Setting.ini"});
 }
@@ -84,13 +85,30 @@ TEST(Win32PlatformTest, AFailedReplaceLeavesTheOldFile) {
   TempFolder folder;
   const std::u16string path = folder.Put(u"Setting.ini", "old");
   SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_READONLY);
-  EXPECT_FALSE(platform.ReplaceFileContents(path, "new"));
+  const FileOutcome readOnly = platform.ReplaceFileContents(path, "new");
+  EXPECT_FALSE(readOnly.ok);
+  EXPECT_FALSE(readOnly.reason.empty()) << "the system's reason comes with the failure";
   EXPECT_EQ(platform.ReadWholeFile(path).bytes, "old");
   EXPECT_EQ(folder.FileNames(), std::vector<std::u16string>{u"Setting.ini"});
   SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
 
   // A folder that does not exist: nothing can be written, nothing is left.
-  EXPECT_FALSE(platform.ReplaceFileContents(folder.path() + u"\\gone\\Setting.ini", "new"));
+  const FileOutcome noFolder =
+      platform.ReplaceFileContents(folder.path() + u"\\gone\\Setting.ini", "new");
+  EXPECT_FALSE(noFolder.ok);
+  EXPECT_EQ(noFolder.reason, ErrorText(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(Win32Platform, RemovingAFileSaysWhyItFailed) {
+  Win32Platform platform;
+  TempFolder folder;
+  const std::u16string path = folder.Put(u"~tg0.tmp", "new");
+  const FileOutcome removed = platform.RemoveFile(path);
+  EXPECT_TRUE(removed.ok);
+  EXPECT_EQ(removed.reason, u"");
+  const FileOutcome again = platform.RemoveFile(path);
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(again.reason, ErrorText(ERROR_FILE_NOT_FOUND));
 }
 
 // Stand-ins for ReplaceFileW failing with ERROR_UNABLE_TO_MOVE_REPLACEMENT
@@ -116,12 +134,14 @@ TEST(Win32PlatformTest, AReplaceThatRemovedTheOldFileStillMovesTheNewOneIntoPlac
   TempFolder folder;
   const std::u16string path = folder.Put(u"shot.png", "old");
   const std::u16string temporary = folder.Put(u"~tg0.tmp", "new");
-  EXPECT_EQ(platform.MoveFileReplacing(temporary, path), MoveResult::kMoved);
+  const MoveOutcome moved = platform.MoveFileReplacing(temporary, path);
+  EXPECT_EQ(moved.result, MoveResult::kMoved);
+  EXPECT_EQ(moved.reason, u"");
   EXPECT_EQ(platform.ReadWholeFile(path).bytes, "new");
   EXPECT_EQ(folder.FileNames(), std::vector<std::u16string>{u"shot.png"});
 
   // The settings file takes the same way.
-  ASSERT_TRUE(platform.ReplaceFileContents(path, "newer"));
+  ASSERT_TRUE(platform.ReplaceFileContents(path, "newer").ok);
   EXPECT_EQ(platform.ReadWholeFile(path).bytes, "newer");
   EXPECT_EQ(folder.FileNames(), std::vector<std::u16string>{u"shot.png"});
 }
@@ -132,11 +152,13 @@ TEST(Win32PlatformTest, ANewFileThatCannotTakeTheNameOfARemovedOneIsKept) {
   TempFolder folder;
   const std::u16string path = folder.Put(u"shot.png", "old");
   const std::u16string temporary = folder.Put(u"~tg0.tmp", "new");
-  EXPECT_EQ(platform.MoveFileReplacing(temporary, path), MoveResult::kOldFileGone);
+  const MoveOutcome moved = platform.MoveFileReplacing(temporary, path);
+  EXPECT_EQ(moved.result, MoveResult::kOldFileGone);
+  EXPECT_FALSE(moved.reason.empty());
   EXPECT_EQ(platform.ReadWholeFile(temporary).bytes, "new");
 
   const std::u16string settings = folder.Put(u"Setting.ini", "old");
-  EXPECT_FALSE(platform.ReplaceFileContents(settings, "new"));
+  EXPECT_FALSE(platform.ReplaceFileContents(settings, "new").ok);
   EXPECT_EQ(platform.ReadWholeFile(settings + u".new~").bytes, "new") << "the only copy stays";
 }
 

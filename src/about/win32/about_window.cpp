@@ -134,25 +134,22 @@ bool AboutWindow::OverLabel(POINT point) const {
 }
 
 void AboutWindow::Paint() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(hwnd_, &paint);
+  const PaintDc paint(hwnd_);
+  const HDC dc = paint.Get();
   // Back to front: the bar, the title's shadow, the title.
   const RECT bar = PixelRect(res::kAboutBar);
-  const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-  const HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(COLOR_INACTIVECAPTION));
-  const int corner = (bar.bottom - bar.top);
-  RoundRect(dc, bar.left, bar.top, bar.right + 1, bar.bottom + 1, corner, corner);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-
+  {
+    const Selection pen(dc, GetStockObject(NULL_PEN));
+    const Selection brush(dc, GetSysColorBrush(COLOR_INACTIVECAPTION));
+    const int corner = (bar.bottom - bar.top);
+    RoundRect(dc, bar.left, bar.top, bar.right + 1, bar.bottom + 1, corner, corner);
+  }
   SetBkMode(dc, TRANSPARENT);
-  const HGDIOBJ oldFont = SelectObject(dc, titleFont_.Get());
+  const Selection font(dc, titleFont_.Get());
   DrawLayoutText(dc, res::kAboutTitleText, PixelRect(res::kAboutTitleShadow),
                  GetSysColor(COLOR_ACTIVECAPTION));
   DrawLayoutText(dc, res::kAboutTitleText, PixelRect(res::kAboutTitle),
                  GetSysColor(COLOR_CAPTIONTEXT));
-  SelectObject(dc, oldFont);
-  EndPaint(hwnd_, &paint);
 }
 
 LRESULT CALLBACK AboutWindow::LinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,

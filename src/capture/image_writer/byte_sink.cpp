@@ -4,6 +4,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/chunked_write.h"
+
 namespace tomarigi::image_writer {
 
 const char* EncodeStatusName(EncodeStatus status) {
@@ -29,7 +31,11 @@ bool MemorySink::Write(const uint8_t* data, size_t size) noexcept {
 }
 
 bool StdioSink::Write(const uint8_t* data, size_t size) noexcept {
-  return std::fwrite(data, 1, size, file_) == size;
+  // fwrite takes less than it was given only when it failed.
+  return WriteInChunks(data, size, [this](const char* bytes, size_t count, size_t& taken) {
+           taken = std::fwrite(bytes, 1, count, file_);
+           return taken == count;
+         }) == ChunkedWriteResult::kComplete;
 }
 
 BlockWriter::BlockWriter(ByteSink& sink, size_t block_size) : sink_(sink) {

@@ -1,7 +1,8 @@
 // TransG32.dll: JPEG and PNG files from a memory device context.
 //
-// The program loads the DLL from its own folder (it is optional: without it
-// only BMP files are offered) and looks the functions up by these names.
+// The program loads the DLL from its own folder by the name in
+// resources/image_library.h (it is optional: without it only BMP files are
+// offered) and looks the functions up by these names.
 //
 //   int32_t DCSavetoJPEGW(HDC dc, int32_t width, int32_t height,
 //                         const wchar_t* path, uint8_t quality, int32_t progressive)
@@ -55,7 +56,6 @@ using SaveJpegA = int32_t (*)(DeviceContext dc, int32_t width, int32_t height, c
 using SavePngA = int32_t (*)(DeviceContext dc, int32_t width, int32_t height, const char* path,
                              uint8_t mode);
 
-inline constexpr char16_t kDllName[] = u"TransG32.dll";
 inline constexpr char kSaveJpegW[] = "DCSavetoJPEGW";
 inline constexpr char kSavePngW[] = "DCSavetoPNGW";
 inline constexpr char kSaveJpegA[] = "DCSavetoJPEG";

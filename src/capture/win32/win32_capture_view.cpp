@@ -10,10 +10,12 @@
 #include "capture/image_writer/bgrx_image.h"
 #include "capture/image_writer/bmp_encoder.h"
 #include "capture/image_writer/image_writer_api.h"
+#include "capture/image_writer/win32/dib_copy.h"
 #include "capture/win32/paint_wait.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
+#include "resources/image_library.h"
 // After <windows.h>, which they need.
 #include <commdlg.h>
 #include <dwmapi.h>
@@ -25,35 +27,29 @@ namespace {
 // selected into it until it is given to the clipboard or freed with it.
 class GdiImage : public CapturedImage {
  public:
-  GdiImage(HDC memoryDc, HBITMAP bitmap, std::int32_t width, std::int32_t height)
-      : dc_(memoryDc),
-        bitmap_(bitmap),
-        previous_(SelectObject(memoryDc, bitmap)),
+  GdiImage(MemoryDc dc, GdiObject<HBITMAP> bitmap, std::int32_t width, std::int32_t height)
+      : dc_(std::move(dc)),
+        bitmap_(std::move(bitmap)),
+        selection_(dc_.Get(), bitmap_.Get()),
         width_(width),
         height_(height) {}
-  ~GdiImage() override {
-    // The previous bitmap back, then the capture freed (unless the
-    // clipboard owns it now), then the device context.
-    if (previous_) SelectObject(dc_, previous_);
-    if (bitmap_) DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  GdiImage(const GdiImage&) = delete;
-  GdiImage& operator=(const GdiImage&) = delete;
 
   std::int32_t Width() const override { return width_; }
   std::int32_t Height() const override { return height_; }
-  HDC Dc() const { return dc_; }
+  HDC Dc() const { return dc_.Get(); }
   // The bitmap, no longer selected and no longer owned.
   HBITMAP Release() {
-    if (previous_) SelectObject(dc_, std::exchange(previous_, nullptr));
-    return std::exchange(bitmap_, nullptr);
+    selection_.Close();
+    return bitmap_.Release();
   }
 
  private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ previous_;
+  // Given back in the reverse order: the previous bitmap selected again,
+  // then the capture freed (unless the clipboard owns it now), then the
+  // device context.
+  MemoryDc dc_;
+  GdiObject<HBITMAP> bitmap_;
+  Selection selection_;
   std::int32_t width_, height_;
 };
 
@@ -81,7 +77,7 @@ WriteOutcome WriteNewFile(std::u16string_view path, const std::vector<std::uint8
 }
 
 std::u16string LibraryReason(std::u16string_view what) {
-  return std::u16string(image_writer_api::kDllName) + u" " + std::u16string(what);
+  return std::u16string(res::kImageLibraryName) + u" " + std::u16string(what);
 }
 
 std::u16string FromAscii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
@@ -136,9 +132,7 @@ LibraryWriter FindWriter(HMODULE library, ImageFormat format) {
 
 Win32CaptureView::Win32CaptureView(std::u16string appFolder) : appFolder_(std::move(appFolder)) {}
 
-Win32CaptureView::~Win32CaptureView() {
-  if (library_) FreeLibrary(library_);
-}
+Win32CaptureView::~Win32CaptureView() = default;
 
 std::unique_ptr<CapturedImage> Win32CaptureView::Grab(WindowHandle window, bool wholeWindow) {
   const HWND hwnd = ToHwnd(window);
@@ -173,15 +167,12 @@ std::unique_ptr<CapturedImage> Win32CaptureView::Grab(WindowHandle window, bool 
   WaitUntilDrawn(hwnd);
   const WindowDc source(hwnd, wholeWindow);
   if (!source.Get()) return nullptr;
-  HDC memory = CreateCompatibleDC(source.Get());
-  if (!memory) return nullptr;
-  HBITMAP bitmap = CreateCompatibleBitmap(source.Get(), width, height);
-  if (!bitmap) {
-    DeleteDC(memory);
-    return nullptr;
-  }
-  auto image = std::make_unique<GdiImage>(memory, bitmap, width, height);
-  BitBlt(memory, 0, 0, width, height, source.Get(), fromX, fromY, SRCCOPY);
+  MemoryDc memory(source.Get());
+  if (!memory.Get()) return nullptr;
+  GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(source.Get(), width, height));
+  if (!bitmap.Get()) return nullptr;
+  auto image = std::make_unique<GdiImage>(std::move(memory), std::move(bitmap), width, height);
+  BitBlt(image->Dc(), 0, 0, width, height, source.Get(), fromX, fromY, SRCCOPY);
   return image;
 }
 
@@ -202,27 +193,11 @@ WriteOutcome Win32CaptureView::WriteImage(const CapturedImage& captured, ImageFo
   if (format != ImageFormat::kBmp) return WriteWithLibrary(image, format, options, path);
 
   // The pixels as 32-bit rows, top row first, for the BMP encoder.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = image.Width();
-  info.bmiHeader.biHeight = -image.Height();
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  GdiObject<HBITMAP> rows(CreateDIBSection(image.Dc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  const MemoryDc copy(image.Dc());
-  if (!rows.Get() || !bits || !copy.Get()) return {false, ErrorText(ERROR_NOT_ENOUGH_MEMORY)};
-  std::vector<std::uint8_t> bytes;
-  {
-    const Selection selected(copy.Get(), rows.Get());
-    BitBlt(copy.Get(), 0, 0, image.Width(), image.Height(), image.Dc(), 0, 0, SRCCOPY);
-    GdiFlush();
-    const image_writer::BgrxImage pixels{static_cast<const std::uint8_t*>(bits), image.Width(),
-                                         image.Height(),
-                                         static_cast<std::ptrdiff_t>(image.Width()) * 4};
-    bytes = image_writer::EncodeBmp(pixels);
+  image_writer::win32::DibCopy pixels;
+  if (const DWORD error = pixels.Read(image.Dc(), image.Width(), image.Height())) {
+    return {false, ErrorText(error)};
   }
-  return WriteNewFile(path, bytes);
+  return WriteNewFile(path, image_writer::EncodeBmp(pixels.image()));
 }
 
 WriteOutcome Win32CaptureView::WriteWithLibrary(const CapturedImage& captured, ImageFormat format,
@@ -230,14 +205,14 @@ WriteOutcome Win32CaptureView::WriteWithLibrary(const CapturedImage& captured, I
                                                 std::u16string_view path) {
   namespace api = image_writer_api;
   const auto& image = static_cast<const GdiImage&>(captured);
-  if (!library_) {
-    const std::u16string file = appFolder_ + std::u16string(api::kDllName);
-    library_ = LoadLibraryExW(Wide(file), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!library_) {
+  if (!library_.Valid()) {
+    const std::u16string file = appFolder_ + std::u16string(res::kImageLibraryName);
+    library_.Reset(LoadLibraryExW(Wide(file), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!library_.Valid()) {
       return {false, LibraryReason(u"を読み込めませんでした。" + ErrorText(GetLastError()))};
     }
   }
-  const LibraryWriter writer = FindWriter(library_, format);
+  const LibraryWriter writer = FindWriter(library_.Get(), format);
   if (!writer.wide && !writer.narrow) {
     return {false, LibraryReason(u"に " + FromAscii(writer.wideName) + u" も " +
                                  FromAscii(writer.narrowName) + u" もありません。")};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "capture/capture_view.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 
 namespace tomarigi::win32 {
@@ -33,7 +34,7 @@ class Win32CaptureView : public CaptureView {
                                 const ImageOptions& options, std::u16string_view path);
 
   std::u16string appFolder_;
-  HMODULE library_ = nullptr;
+  LibraryModule library_;
 };
 
 }  // namespace tomarigi::win32

@@ -97,20 +97,21 @@ void HarvestWindow::ClearLines() {
 
 void HarvestWindow::AddLines(std::span<const std::u16string> lines) {
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
-  WindowDc dc(list_);
-  const HGDIOBJ oldFont = SelectObject(dc.Get(), font_.Get());
   size_t characters = 0;
   for (const std::u16string& line : lines) characters += line.size() + 1;
   SendMessageW(list_, LB_INITSTORAGE, lines.size(), characters * sizeof(wchar_t));
   LONG widest = static_cast<LONG>(SendMessageW(list_, LB_GETHORIZONTALEXTENT, 0, 0));
-  for (const std::u16string& line : lines) {
-    SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(line)));
-    // Long lines can be scrolled to: the list is as wide as its widest line.
-    const DWORD extent =
-        GetTabbedTextExtentW(dc.Get(), Wide(line), static_cast<int>(line.size()), 0, nullptr);
-    widest = std::max<LONG>(widest, LOWORD(extent) + 8);
+  {
+    const WindowDc dc(list_);
+    const Selection font(dc.Get(), font_.Get());
+    for (const std::u16string& line : lines) {
+      SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(line)));
+      // Long lines can be scrolled to: the list is as wide as its widest line.
+      const DWORD extent =
+          GetTabbedTextExtentW(dc.Get(), Wide(line), static_cast<int>(line.size()), 0, nullptr);
+      widest = std::max<LONG>(widest, LOWORD(extent) + 8);
+    }
   }
-  SelectObject(dc.Get(), oldFont);
   SendMessageW(list_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
   SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list_, nullptr, TRUE);

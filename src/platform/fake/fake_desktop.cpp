@@ -93,14 +93,14 @@ FileContents FakeDesktop::ReadWholeFile(std::u16string_view path) {
   return {FileReadStatus::kOk, it->second.bytes};
 }
 
-bool FakeDesktop::ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
+FileOutcome FakeDesktop::ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
   ++callCount;
-  if (Fails(failingWrites_, path)) return false;
+  if (Fails(failingWrites_, path)) return {false, failureReason};
   const auto it = files_.find(std::u16string(path));
-  if (it != files_.end() && (it->second.attributes & kDirectory)) return false;
+  if (it != files_.end() && (it->second.attributes & kDirectory)) return {false, failureReason};
   ++fileWrites;
   files_[std::u16string(path)] = File{std::string(bytes), kNormal};
-  return true;
+  return {true, {}};
 }
 
 bool FakeDesktop::FileExists(std::u16string_view path) {
@@ -109,35 +109,35 @@ bool FakeDesktop::FileExists(std::u16string_view path) {
   return it != files_.end() && !(it->second.attributes & kDirectory);
 }
 
-bool FakeDesktop::RemoveFile(std::u16string_view path) {
+FileOutcome FakeDesktop::RemoveFile(std::u16string_view path) {
   ++callCount;
   const auto it = files_.find(std::u16string(path));
   if (it == files_.end() || (it->second.attributes & kDirectory) || Fails(failingWrites_, path)) {
-    return false;
+    return {false, failureReason};
   }
   files_.erase(it);
-  return true;
+  return {true, {}};
 }
 
-MoveResult FakeDesktop::MoveFileReplacing(std::u16string_view from, std::u16string_view to) {
+MoveOutcome FakeDesktop::MoveFileReplacing(std::u16string_view from, std::u16string_view to) {
   ++callCount;
   const auto source = files_.find(std::u16string(from));
-  if (source == files_.end() || Fails(failingWrites_, to)) return MoveResult::kNothingMoved;
+  if (source == files_.end() || Fails(failingWrites_, to)) {
+    return {MoveResult::kNothingMoved, failureReason};
+  }
   const auto target = files_.find(std::u16string(to));
   if (target != files_.end() && (target->second.attributes & kDirectory)) {
-    return MoveResult::kNothingMoved;
+    return {MoveResult::kNothingMoved, failureReason};
   }
   if (target != files_.end() && Fails(losingReplaces_, to)) {
     files_.erase(target);
-    return MoveResult::kOldFileGone;
+    return {MoveResult::kOldFileGone, failureReason};
   }
   File moved = std::move(source->second);
   files_.erase(source);
   files_[std::u16string(to)] = std::move(moved);
-  return MoveResult::kMoved;
+  return {MoveResult::kMoved, {}};
 }
-
-std::u16string FakeDesktop::LastErrorText() { return failureReason; }
 
 WindowHandle FakeDesktop::ForegroundWindow() {
   ++callCount;

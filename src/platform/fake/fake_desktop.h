@@ -104,7 +104,7 @@ class FakeDesktop : public Platform {
   // new file, which stays under its own name, as ReplaceFile can
   // (ERROR_UNABLE_TO_MOVE_REPLACEMENT) when even the retried rename fails.
   void LoseOldFileWhenReplacing(const std::u16string& path) { losingReplaces_.push_back(path); }
-  // What LastErrorText says after a failed file operation.
+  // The reason every failed file operation gives.
   std::u16string failureReason = u"アクセスが拒否されました。";
 
   // --- What the logic did ---------------------------------------------------
@@ -129,11 +129,10 @@ class FakeDesktop : public Platform {
   std::u16string ExecutableFolder() override;
   bool IsNormalFile(std::u16string_view path) override;
   FileContents ReadWholeFile(std::u16string_view path) override;
-  bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
+  FileOutcome ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
   bool FileExists(std::u16string_view path) override;
-  bool RemoveFile(std::u16string_view path) override;
-  MoveResult MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
-  std::u16string LastErrorText() override;
+  FileOutcome RemoveFile(std::u16string_view path) override;
+  MoveOutcome MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
   WindowHandle ForegroundWindow() override;
   bool WindowExists(WindowHandle window) override;
   std::int32_t ExtendedStyle(WindowHandle window) override;

@@ -126,8 +126,8 @@ void LayoutWindows::FitTexts(HWND parent, HFONT font) {
   // from: where the text of an option, a check box or a one-line label
   // needs more room here, the control grows to the right, as far as its
   // frame allows.
-  WindowDc dc(parent);
-  const HGDIOBJ oldFont = SelectObject(dc.Get(), font);
+  const WindowDc dc(parent);
+  const Selection selectedFont(dc.Get(), font);
   RECT client{};
   GetClientRect(parent, &client);
   for (size_t i = 0; i < layout_.size(); ++i) {
@@ -151,7 +151,6 @@ void LayoutWindows::FitTexts(HWND parent, HFONT font) {
     SetWindowPos(windows_[i], nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  SelectObject(dc.Get(), oldFont);
 }
 
 int LayoutWindows::IndexOfId(int id) const {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/text_rules.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 
 namespace tomarigi::win32 {
@@ -12,14 +14,13 @@ inline std::u16string ErrorText(DWORD error) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string message = length ? FromWide(text, length) : std::u16string();
-  if (text) LocalFree(text);
+  const LocalMemory owned(text);
+  std::u16string message = length && text ? FromWide(text, length) : std::u16string();
   while (!message.empty() && (message.back() == u'\r' || message.back() == u'\n')) {
     message.pop_back();
   }
   if (message.empty()) {
-    const std::string code = std::to_string(error);
-    message = u"エラー " + std::u16string(code.begin(), code.end());
+    message = u"エラー " + DecimalText(error);
   }
   return message;
 }

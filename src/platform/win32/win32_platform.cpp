@@ -68,32 +68,35 @@ FileContents Win32Platform::ReadWholeFile(std::u16string_view path) {
   return contents;
 }
 
-bool Win32Platform::ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
+namespace {
+
+FileOutcome Failed(DWORD error) { return {false, ErrorText(error)}; }
+
+}  // namespace
+
+FileOutcome Win32Platform::ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
   const std::u16string target(path);
   const std::u16string temporary = target + u".new~";
   {
     FileHandle file(CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) {
-      lastError_ = GetLastError();
-      return false;
-    }
+    if (!file.Valid()) return Failed(GetLastError());
     DWORD error = WriteAll(file.Get(), bytes.data(), bytes.size());
     if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
     if (!file.Close() && !error) error = GetLastError();
     if (error) {
-      lastError_ = error;
       DeleteFileW(Wide(temporary));
-      return false;
+      return Failed(error);
     }
   }
-  switch (MoveFileReplacing(temporary, target)) {
-    case MoveResult::kMoved: return true;
-    case MoveResult::kNothingMoved: DeleteFileW(Wide(temporary)); return false;
+  MoveOutcome moved = MoveFileReplacing(temporary, target);
+  switch (moved.result) {
+    case MoveResult::kMoved: return {true, {}};
+    case MoveResult::kNothingMoved: DeleteFileW(Wide(temporary)); break;
     // The old file is gone: the new contents beside it are all that is left.
-    case MoveResult::kOldFileGone: return false;
+    case MoveResult::kOldFileGone: break;
   }
-  return false;
+  return {false, std::move(moved.reason)};
 }
 
 bool Win32Platform::FileExists(std::u16string_view path) {
@@ -101,10 +104,9 @@ bool Win32Platform::FileExists(std::u16string_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool Win32Platform::RemoveFile(std::u16string_view path) {
-  if (DeleteFileW(Wide(std::u16string(path)))) return true;
-  lastError_ = GetLastError();
-  return false;
+FileOutcome Win32Platform::RemoveFile(std::u16string_view path) {
+  if (DeleteFileW(Wide(std::u16string(path)))) return {true, {}};
+  return Failed(GetLastError());
 }
 
 bool Win32Platform::ReplaceWithSystem(const wchar_t* replaced, const wchar_t* replacement) {
@@ -112,34 +114,34 @@ bool Win32Platform::ReplaceWithSystem(const wchar_t* replaced, const wchar_t* re
                       nullptr) != 0;
 }
 
-MoveResult Win32Platform::MoveFileReplacing(std::u16string_view from, std::u16string_view to) {
+MoveOutcome Win32Platform::MoveFileReplacing(std::u16string_view from, std::u16string_view to) {
   const std::u16string source(from);
   const std::u16string target(to);
   // ReplaceFile keeps the old file's attributes and security; a missing file
   // is simply moved into place.
   const bool exists = GetFileAttributesW(Wide(target)) != INVALID_FILE_ATTRIBUTES;
   if (!exists) {
-    if (MoveFileExW(Wide(source), Wide(target), MOVEFILE_WRITE_THROUGH)) return MoveResult::kMoved;
-    lastError_ = GetLastError();
-    return MoveResult::kNothingMoved;
+    if (MoveFileExW(Wide(source), Wide(target), MOVEFILE_WRITE_THROUGH)) {
+      return {MoveResult::kMoved, {}};
+    }
+    return {MoveResult::kNothingMoved, ErrorText(GetLastError())};
   }
-  if (replaceFile_(Wide(target), Wide(source))) return MoveResult::kMoved;
-  lastError_ = GetLastError();
+  if (replaceFile_(Wide(target), Wide(source))) return {MoveResult::kMoved, {}};
+  const DWORD replaceError = GetLastError();
   // Without a backup name, ERROR_UNABLE_TO_MOVE_REPLACEMENT means the old
   // file is already gone and the new one still under its own name (with
   // ..._2 the old one lives on under a name of the system's choosing). The
   // new file must not be lost with the old one: it takes the name now.
-  const bool oldRemoved = lastError_ == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
-                          lastError_ == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+  const bool oldRemoved = replaceError == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+                          replaceError == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
   if (!oldRemoved || GetFileAttributesW(Wide(source)) == INVALID_FILE_ATTRIBUTES) {
-    return MoveResult::kNothingMoved;
+    return {MoveResult::kNothingMoved, ErrorText(replaceError)};
   }
-  if (MoveFileExW(Wide(source), Wide(target), MOVEFILE_WRITE_THROUGH)) return MoveResult::kMoved;
-  lastError_ = GetLastError();
-  return MoveResult::kOldFileGone;
+  if (MoveFileExW(Wide(source), Wide(target), MOVEFILE_WRITE_THROUGH)) {
+    return {MoveResult::kMoved, {}};
+  }
+  return {MoveResult::kOldFileGone, ErrorText(GetLastError())};
 }
-
-std::u16string Win32Platform::LastErrorText() { return ErrorText(lastError_); }
 
 WindowHandle Win32Platform::ForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
 
@@ -375,28 +377,8 @@ MenuEntry Win32Platform::MenuItemAt(MenuHandle menu, int position) {
 
 // --- Clipboard ---------------------------------------------------------------------
 
-namespace {
-
-// Movable global memory, freed unless handed over to the clipboard.
-class GlobalMemory {
- public:
-  explicit GlobalMemory(size_t bytes) : memory_(GlobalAlloc(GMEM_MOVEABLE, bytes)) {}
-  ~GlobalMemory() {
-    if (memory_) GlobalFree(memory_);
-  }
-  GlobalMemory(const GlobalMemory&) = delete;
-  GlobalMemory& operator=(const GlobalMemory&) = delete;
-  HGLOBAL Get() const { return memory_; }
-  HGLOBAL Release() { return std::exchange(memory_, nullptr); }
-
- private:
-  HGLOBAL memory_;
-};
-
-}  // namespace
-
 bool Win32Platform::SetClipboardText(WindowHandle owner, std::u16string_view text) {
-  GlobalMemory memory((text.size() + 1) * sizeof(wchar_t));
+  GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t)));
   if (!memory.Get()) return false;
   {
     auto* data = static_cast<char16_t*>(GlobalLock(memory.Get()));

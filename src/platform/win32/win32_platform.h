@@ -11,11 +11,10 @@ class Win32Platform : public Platform {
   std::u16string ExecutableFolder() override;
   bool IsNormalFile(std::u16string_view path) override;
   FileContents ReadWholeFile(std::u16string_view path) override;
-  bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
+  FileOutcome ReplaceFileContents(std::u16string_view path, std::string_view bytes) override;
   bool FileExists(std::u16string_view path) override;
-  bool RemoveFile(std::u16string_view path) override;
-  MoveResult MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
-  std::u16string LastErrorText() override;
+  FileOutcome RemoveFile(std::u16string_view path) override;
+  MoveOutcome MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
   WindowHandle ForegroundWindow() override;
   bool WindowExists(WindowHandle window) override;
   std::int32_t ExtendedStyle(WindowHandle window) override;
@@ -49,8 +48,6 @@ class Win32Platform : public Platform {
  private:
   static bool ReplaceWithSystem(const wchar_t* replaced, const wchar_t* replacement);
   ReplaceFileFunction replaceFile_ = ReplaceWithSystem;
-  // The error of the last file operation that failed.
-  unsigned long lastError_ = 0;
   Win32TitleWriter titleWriter_;
 };
 

@@ -120,11 +120,11 @@ void SettingsWindow::MovePreviewTag(std::int32_t left, std::int32_t top) {
 }
 
 void SettingsWindow::PaintPreview() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(hwnd_, &paint);
-  const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
+  const PaintDc paint(hwnd_);
+  const HDC dc = paint.Get();
+  const Selection pen(dc, GetStockObject(DC_PEN));
   SetDCPenColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+  const Selection brush(dc, GetStockObject(DC_BRUSH));
   // Lowest first: the target window, its client area, the tag.
   const auto fill = [&](const res::TwipsRect& twips, COLORREF colour) {
     const RECT r = controls_->ClientPixels(twips, kAnchorFrame);
@@ -134,9 +134,6 @@ void SettingsWindow::PaintPreview() {
   fill(kPreviewWindow, GetSysColor(COLOR_ACTIVECAPTION));
   fill(kPreviewClient, GetSysColor(COLOR_WINDOW));
   fill({previewLeft_, previewTop_, kPreviewTag.width, kPreviewTag.height}, RGB(255, 0, 0));
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  EndPaint(hwnd_, &paint);
 }
 
 std::optional<std::u16string> SettingsWindow::BrowseForFolder(std::u16string_view start) {

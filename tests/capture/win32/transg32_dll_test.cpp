@@ -393,7 +393,8 @@ struct FailureCase {
   DWORD error;
 };
 
-class TransG32FailureTest : public TransG32Test, public ::testing::WithParamInterface<FailureCase> {};
+class TransG32FailureTest : public TransG32Test,
+                            public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(TransG32FailureTest, ReturnsZeroSetsTheErrorAndLeavesNoFile) {
   const FailureCase& c = GetParam();

@@ -1,11 +1,11 @@
 // TransG32.dll: the exports declared in image_writer_api.h. Copies the
-// requested area of the DC's bitmap into a 32-bit top-down DIB section of its
-// own, encodes it with the portable encoders and writes the file through a
-// Win32 handle, so failures carry the system's error codes.
+// requested area of the DC's bitmap (DibCopy), encodes it with the portable
+// encoders and writes the file through a Win32 handle, so failures carry the
+// system's error codes.
+#include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -16,83 +16,26 @@
 #include "capture/image_writer/image_writer_api.h"
 #include "capture/image_writer/jpeg_encoder.h"
 #include "capture/image_writer/png_encoder.h"
+#include "capture/image_writer/win32/dib_copy.h"
 
 namespace tomarigi::image_writer::win32 {
 namespace {
 
 using tomarigi::win32::FileHandle;
-using tomarigi::win32::GdiObject;
-using tomarigi::win32::MemoryDc;
-using tomarigi::win32::Selection;
 
 // Writes through a file handle, remembering the system's error code.
 class HandleSink final : public ByteSink {
  public:
   explicit HandleSink(HANDLE file) : file_(file) {}
   bool Write(const uint8_t* data, size_t size) noexcept override {
-    while (size > 0) {
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
-      DWORD written = 0;
-      if (!WriteFile(file_, data, chunk, &written, nullptr)) {
-        error_ = GetLastError();
-        return false;
-      }
-      if (written == 0) {
-        error_ = ERROR_DISK_FULL;
-        return false;
-      }
-      data += written;
-      size -= written;
-    }
-    return true;
+    error_ = tomarigi::win32::WriteAll(file_, data, size);
+    return error_ == 0;
   }
   DWORD error() const { return error_ ? error_ : ERROR_WRITE_FAULT; }
 
  private:
   HANDLE file_;
   DWORD error_ = 0;
-};
-
-// --- The capture ---------------------------------------------------------------------------
-
-// The area's pixels, copied out of the caller's DC.
-class Capture {
- public:
-  // 0 or a Win32 error code.
-  DWORD Read(HDC source, int32_t width, int32_t height) {
-    if (source == nullptr || GetCurrentObject(source, OBJ_BITMAP) == nullptr) {
-      return ERROR_INVALID_HANDLE;
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_.Reset(CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap_.Get() || bits == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
-
-    MemoryDc copy(source);
-    if (!copy.Get()) return ERROR_NOT_ENOUGH_MEMORY;
-    {
-      Selection selected(copy.Get(), bitmap_.Get());
-      if (!selected.Selected()) return ERROR_INVALID_HANDLE;
-      if (!BitBlt(copy.Get(), 0, 0, width, height, source, 0, 0, SRCCOPY)) {
-        const DWORD error = GetLastError();
-        return error ? error : ERROR_INVALID_HANDLE;
-      }
-    }
-    GdiFlush();
-    image_ = {static_cast<const uint8_t*>(bits), width, height, static_cast<ptrdiff_t>(width) * 4};
-    return 0;
-  }
-  const BgrxImage& image() const { return image_; }
-
- private:
-  GdiObject<HBITMAP> bitmap_;
-  BgrxImage image_;
 };
 
 // --- Saving ------------------------------------------------------------------------------------
@@ -103,7 +46,7 @@ DWORD Save(HDC dc, int32_t width, int32_t height, const wchar_t* path, const Enc
   if (width <= 0 || height <= 0 || path == nullptr || path[0] == L'\0') {
     return ERROR_INVALID_PARAMETER;
   }
-  Capture capture;
+  DibCopy capture;
   if (const DWORD error = capture.Read(dc, width, height)) return error;
 
   FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
