@@ -22,7 +22,8 @@ stage "native tests" ctest --preset native
 stage "sanitizer build" bash -c 'cmake --preset native-asan >/dev/null && cmake --build --preset native-asan'
 stage "sanitizer tests" ctest --preset native-asan
 stage "windows build" bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows'
-stage "windows and e2e tests" tools/wine-env.sh ctest --preset windows
+stage "windows unit tests" tools/wine-env.sh ctest --preset windows -L unit --no-tests=error
+stage "e2e tests" tools/wine-env.sh ctest --preset windows -L e2e --no-tests=error
 
 echo "=== all tests passed" >&2
 printf '%s\n' "${timings[@]}" >&2
