@@ -21,7 +21,9 @@ stage "native build" bash -c 'cmake --preset native >/dev/null && cmake --build 
 stage "native tests" ctest --preset native
 stage "sanitizer build" bash -c 'cmake --preset native-asan >/dev/null && cmake --build --preset native-asan'
 stage "sanitizer tests" ctest --preset native-asan
-stage "windows build" bash -c 'cmake --preset windows >/dev/null && cmake --build --preset windows'
+# The image libraries are optional for a Windows build, not for a full test run.
+stage "windows build" bash -c \
+  'cmake --preset windows -DTOMARIGI_REQUIRE_IMAGE_LIBRARIES=ON >/dev/null && cmake --build --preset windows'
 stage "windows unit tests" tools/wine-env.sh ctest --preset windows -L unit --no-tests=error
 stage "e2e tests" tools/wine-env.sh ctest --preset windows -L e2e --no-tests=error
 
