@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ python3 locales clang-format git
+  cmake ninja-build g++ python3 locales clang-format clang-tidy git
   googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64
   xvfb xdotool x11-utils imagemagick

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: a syntax check of the Win32 code
-# first, then the native unit tests (also under AddressSanitizer
+# Builds everything and runs every test: a syntax check of the Win32 code and
+# clang-tidy first, then the native unit tests (also under AddressSanitizer
 # and UndefinedBehaviorSanitizer), the Windows unit tests under Wine, and the
 # end-to-end tests of the real tomarigi.exe under Wine.
 set -euo pipefail
@@ -23,6 +23,7 @@ stage "windows configure" bash -c \
   'cmake --preset windows -DTOMARIGI_REQUIRE_IMAGE_LIBRARIES=ON >/dev/null'
 stage "win32 syntax check" tools/check_win32_syntax.py
 stage "native build" bash -c 'cmake --preset native >/dev/null && cmake --build --preset native'
+stage "clang-tidy" tools/clang_tidy.sh
 stage "native tests" ctest --preset native
 stage "sanitizer build" bash -c 'cmake --preset native-asan >/dev/null && cmake --build --preset native-asan'
 stage "sanitizer tests" ctest --preset native-asan

@@ -20,7 +20,7 @@ using Lines = std::vector<std::u16string>;
 constexpr MenuEntry Text(std::u16string_view text, MenuHandle submenu = 0) {
   return MenuEntry{MenuEntryKind::kText, std::u16string(text), submenu};
 }
-constexpr MenuEntry kSeparator{MenuEntryKind::kSeparator, u"", 0};
+const MenuEntry kSeparator{MenuEntryKind::kSeparator, u"", 0};
 
 WindowHandle Target(FakeDesktop& desktop, std::u16string title = u"メモ帳") {
   return desktop.AddWindow(std::move(title), Rect{100, 100, 500, 400});

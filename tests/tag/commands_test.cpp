@@ -19,7 +19,8 @@ class CommandsTest : public testing::TagFixture {
   // follows, so the pointer ends where it grabbed the label.
   void Drag(float x, float y, int dx, int dy, std::int16_t releasedButton = kLeftButton) {
     tag.OnLabelMouseDown(kLeftButton, x, y);
-    tag.OnLabelMouseMove(kLeftButton, x + dx * 15.0f, y + dy * 15.0f);
+    tag.OnLabelMouseMove(kLeftButton, x + static_cast<float>(dx) * 15.0f,
+                         y + static_cast<float>(dy) * 15.0f);
     tag.OnLabelMouseUp(releasedButton, x, y);
   }
 };
