@@ -10,7 +10,7 @@ packages=(
   fonts-wine fonts-ipafont-gothic fonts-ipafont-mincho
   pkg-config libjpeg62-turbo-dev libpng-dev libimagequant-dev
   libjpeg-turbo-progs optipng pngquant
-  nasm libz-mingw-w64-dev dpkg-dev
+  nasm libz-mingw-w64-dev dpkg-dev zip
 )
 
 missing=()
