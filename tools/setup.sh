@@ -3,14 +3,14 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ python3 locales clang-format git
+  cmake ninja-build g++ python3 locales clang-format clang-tidy git
   googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64
   xvfb xdotool x11-utils imagemagick
   fonts-wine fonts-ipafont-gothic fonts-ipafont-mincho
   pkg-config libjpeg62-turbo-dev libpng-dev libimagequant-dev
   libjpeg-turbo-progs optipng pngquant
-  nasm libz-mingw-w64-dev dpkg-dev
+  nasm libz-mingw-w64-dev dpkg-dev zip
 )
 
 missing=()

@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
     const BgrxImage image = capture.View();
     auto add = [&](const std::string& name, const std::string& extension,
                    std::function<bool(const fs::path&)> write) {
-      const fs::path path = out_dir / (capture.name + "." + name + extension);
+      const fs::path path =
+          out_dir / std::string(capture.name).append(".").append(name).append(extension);
       auto* registered = benchmark::RegisterBenchmark(
           (name + "/" + capture.name).c_str(), [write, path](benchmark::State& state) {
             Run(

@@ -73,7 +73,7 @@ DecodedImage DecodePng(const std::vector<uint8_t>& bytes) {
   size_t at = 8 + 25;
   while (at + 8 <= bytes.size()) {
     const uint32_t length = BigEndian32(&bytes[at]);
-    const std::string type(bytes.begin() + at + 4, bytes.begin() + at + 8);
+    const std::string type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
     if (type == "PLTE") out.palette_size = static_cast<int>(length / 3);
     if (type == "IDAT" || type == "IEND") break;
     at += 12 + length;

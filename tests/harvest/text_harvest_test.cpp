@@ -21,7 +21,7 @@ using Lines = std::vector<std::u16string>;
 constexpr MenuEntry Text(std::u16string_view text, MenuHandle submenu = kNoMenu) {
   return MenuEntry{MenuEntryKind::kText, std::u16string(text), submenu};
 }
-constexpr MenuEntry kSeparator{MenuEntryKind::kSeparator, u"", kNoMenu};
+const MenuEntry kSeparator{MenuEntryKind::kSeparator, u"", kNoMenu};
 
 WindowHandle Target(FakeDesktop& desktop, std::u16string title = u"メモ帳") {
   return desktop.AddWindow(std::move(title), Rect{100, 100, 500, 400});

@@ -1,10 +1,10 @@
 // The title clock on real windows: another process's window (Wine's or
 // Windows' notepad) and a window whose thread stopped answering.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "clock/title_clock.h"
 #include "platform/win32/win32_platform.h"
@@ -148,9 +148,9 @@ TEST(TitleWriterOnRealWindowsTest, AFrozenProgramDoesNotHoldUpTheCaller) {
   EXPECT_FALSE(writer.WaitUntilIdle(0));
   owner.Thaw();
   ASSERT_TRUE(writer.WaitUntilIdle(10000));
-  EXPECT_THAT(writer.TakeOutcomes(),
-              ::testing::ElementsAre(TitleWriteOutcome{FromHwnd(owner.window()), u"新しい題名",
-                                                       TitleWriteResult::kLanded}));
+  const std::vector<TitleWriteOutcome> landed = {
+      {FromHwnd(owner.window()), u"新しい題名", TitleWriteResult::kLanded}};
+  EXPECT_EQ(writer.TakeOutcomes(), landed);
   EXPECT_EQ(TitleOf(owner.window()), u"新しい題名");
 }
 
@@ -166,10 +166,9 @@ TEST(TitleWriterOnRealWindowsTest, OnlyTheLatestWaitingTitleIsSentAndWritesLandI
   owner.Thaw();
   ASSERT_TRUE(writer.WaitUntilIdle(10000));
   using R = TitleWriteResult;
-  EXPECT_THAT(writer.TakeOutcomes(),
-              ::testing::ElementsAre(TitleWriteOutcome{window, u"二", R::kSuperseded},
-                                     TitleWriteOutcome{window, u"一", R::kLanded},
-                                     TitleWriteOutcome{window, u"三", R::kLanded}));
+  const std::vector<TitleWriteOutcome> inOrder = {
+      {window, u"二", R::kSuperseded}, {window, u"一", R::kLanded}, {window, u"三", R::kLanded}};
+  EXPECT_EQ(writer.TakeOutcomes(), inOrder);
   EXPECT_EQ(TitleOf(owner.window()), u"三");
 }
 
