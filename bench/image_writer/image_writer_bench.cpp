@@ -52,7 +52,7 @@ bool ReadPpm(const fs::path& path, Capture* capture) {
   in >> magic >> capture->width >> capture->height >> maxval;
   in.get();
   if (magic != "P6" || maxval != 255 || capture->width <= 0 || capture->height <= 0) return false;
-  const size_t pixels = static_cast<size_t>(capture->width) * capture->height;
+  const size_t pixels = static_cast<size_t>(capture->width) * static_cast<size_t>(capture->height);
   std::vector<uint8_t> rgb(pixels * 3);
   if (!in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size())))
     return false;
@@ -87,7 +87,8 @@ bool WriteLibpngDefault(const Capture& capture, const fs::path& path) {
   png_set_bgr(png);
   png_set_filler(png, 0, PNG_FILLER_AFTER);
   for (int32_t y = 0; y < capture.height; ++y) {
-    png_write_row(png, capture.bgrx.data() + static_cast<size_t>(y) * capture.width * 4);
+    png_write_row(
+        png, capture.bgrx.data() + static_cast<size_t>(y) * static_cast<size_t>(capture.width) * 4);
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);

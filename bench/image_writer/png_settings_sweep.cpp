@@ -33,7 +33,7 @@ bool ReadPpm(const char* path, Capture* capture) {
   in >> magic >> capture->width >> capture->height >> maxval;
   in.get();
   if (magic != "P6" || maxval != 255) return false;
-  const size_t pixels = static_cast<size_t>(capture->width) * capture->height;
+  const size_t pixels = static_cast<size_t>(capture->width) * static_cast<size_t>(capture->height);
   std::vector<uint8_t> rgb(pixels * 3);
   in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
   capture->bgrx.resize(pixels * 4);

@@ -46,7 +46,7 @@ SplitName SplitPath(std::u16string_view path) {
 std::vector<FileType> SaveFileTypes(bool imageLibraryPresent) {
   std::vector<FileType> types;
   const int count = imageLibraryPresent ? 3 : 1;
-  types.reserve(count);
+  types.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     types.push_back(
         {res::kFileTypes[i].description, res::kFileTypes[i].pattern, static_cast<ImageFormat>(i)});

@@ -26,7 +26,8 @@ class Harvester {
       const MenuEntry item = platform_.MenuItemAt(menu, position);
       if (item.kind == MenuEntryKind::kText) {
         std::u16string text = FitToTextBuffer(item.text);
-        if (!text.empty()) harvest_.lines.push_back(std::u16string(depth, u'>') + text);
+        if (!text.empty())
+          harvest_.lines.push_back(std::u16string(static_cast<size_t>(depth), u'>') + text);
       }
       // Separators and items without text can still open a submenu.
       AddMenu(item.submenu, depth + 1);

@@ -115,13 +115,17 @@ void Tag::KeepClock() {
 void Tag::RemoveClock() { RemoveTitleClock(titleClock_, platform_); }
 
 void Tag::PlaceOn(WindowHandle target) {
-  const SizePixels tag = view_.OuterSize();
   const Rect rect = platform_.WindowRect(target);
+  // The tag takes the scale of the monitor it is put on, the target's.
+  const Monitor monitor = platform_.MonitorOf(target);
+  anchorDpi_ = monitor.dpi;
+  const SizePixels tag = view_.OuterSizeAt(monitor.dpi);
   anchor_.x = AnchorFor(settings_.positionX, rect.left, rect.right, tag.width);
   anchor_.y = AnchorFor(settings_.positionY, rect.top, rect.bottom, tag.height);
   // Kept on the monitor that holds the target.
-  const Point at = KeepInside(anchor_.x + dragOffset_.x, anchor_.y + dragOffset_.y, tag.width,
-                              tag.height, platform_.MonitorRect(target));
+  const Point at = KeepInside(anchor_.x + PixelsFromTwips(dragOffset_.x, monitor.dpi),
+                              anchor_.y + PixelsFromTwips(dragOffset_.y, monitor.dpi), tag.width,
+                              tag.height, monitor.rect);
 
   if (dragging_) return;
   if (menu_.targetTopMost) {
@@ -160,18 +164,21 @@ void Tag::Drop() {
   dragging_ = false;
   if (app_.targetWindow == kNoWindow) return;
   const Rect tag = platform_.WindowRect(view_.Handle());
-  dragOffset_ = Point{tag.left - anchor_.x, tag.top - anchor_.y};
+  // Kept in twips: a target moved to a monitor of another scale keeps the
+  // tag at the same physical distance from its anchor.
+  dragOffset_ = Point{TwipsFromPixels(tag.left - anchor_.x, anchorDpi_),
+                      TwipsFromPixels(tag.top - anchor_.y, anchorDpi_)};
 }
 
 void Tag::DragTo(float x, float y) {
   // The grabbed point stays under the pointer: the tag moves by how far the
   // pointer is from where it grabbed the label.
-  const DisplayMetrics display = platform_.Display();
+  // The label's twips are those of the tag's own monitor.
+  const std::int32_t dpi = platform_.MonitorOf(view_.Handle()).dpi;
   const Rect tag = platform_.WindowRect(view_.Handle());
-  const std::int32_t leftTwips = tag.left * display.twipsPerPixelX + WholeTwips(x) - dragStart_.x;
-  const std::int32_t topTwips = tag.top * display.twipsPerPixelY + WholeTwips(y) - dragStart_.y;
-  platform_.PlaceWindow(view_.Handle(), swp::kTop, leftTwips / display.twipsPerPixelX,
-                        topTwips / display.twipsPerPixelY, 0, 0, kMoveOnly);
+  platform_.PlaceWindow(
+      view_.Handle(), swp::kTop, tag.left + PixelsFromTwips(WholeTwips(x) - dragStart_.x, dpi),
+      tag.top + PixelsFromTwips(WholeTwips(y) - dragStart_.y, dpi), 0, 0, kMoveOnly);
 }
 
 void Tag::ResetDragOffset() { dragOffset_ = Point{}; }

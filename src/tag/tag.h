@@ -75,11 +75,12 @@ class Tag {
   // A command is running: ticks do nothing.
   bool Busy() const { return busy_; }
   bool Dragging() const { return dragging_; }
-  // Where the tag stands without drag offset, in pixels.
+  // Where the tag stands without drag offset, in pixels (of the last
+  // target's monitor).
   Point Anchor() const { return anchor_; }
   // Where the label was grabbed, in twips.
   Point DragStart() const { return dragStart_; }
-  // How far the user dropped the tag from its anchor, in pixels.
+  // How far the user dropped the tag from its anchor, in twips.
   Point DragOffset() const { return dragOffset_; }
   // The windows whose titles carry, or may yet carry, the clock.
   const TitleClockState& TitleClock() const { return titleClock_; }
@@ -111,6 +112,7 @@ class Tag {
   bool busy_ = false;
   bool dragging_ = false;
   Point anchor_;
+  std::int32_t anchorDpi_ = kDefaultDpi;  // the scale of the monitor anchor_ lies on
   Point dragStart_;
   Point dragOffset_;
   bool closed_ = false;

@@ -5,20 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/geometry.h"
 #include "platform/platform.h"
 #include "resources/tag_menu.h"
 
 namespace tomarigi {
-
-struct SizeTwips {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-};
-
-struct SizePixels {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-};
 
 // The check marks and enabled state of the popup menu, which are the
 // program's state for fixed mode, the clock, the target's always-on-top
@@ -36,8 +27,8 @@ class TagView {
   virtual WindowHandle Handle() const = 0;
   // The inner (client) size of the tag window.
   virtual SizeTwips ClientSize() const = 0;
-  // The outer size, frame included.
-  virtual SizePixels OuterSize() const = 0;
+  // The outer size, frame included, on a monitor of `dpi` dots per inch.
+  virtual SizePixels OuterSizeAt(std::int32_t dpi) const = 0;
   // Places the label that carries the tag's text and all its mouse input.
   virtual void SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                               std::int32_t height) = 0;

@@ -37,7 +37,7 @@ TEST_P(BmpSizesTest, HeaderRowsAndPadding) {
   const std::vector<uint8_t> bytes = EncodeBmp(image.View());
 
   EXPECT_EQ(BmpRowSize(c.width), c.row_size);
-  ASSERT_EQ(bytes.size(), 58 + c.row_size * c.height);
+  ASSERT_EQ(bytes.size(), 58 + static_cast<size_t>(c.row_size) * static_cast<size_t>(c.height));
   EXPECT_EQ(bytes[0], 'B');
   EXPECT_EQ(bytes[1], 'M');
   EXPECT_EQ(U32(bytes, 2), bytes.size());
@@ -49,7 +49,8 @@ TEST_P(BmpSizesTest, HeaderRowsAndPadding) {
   EXPECT_EQ(U32(bytes, 22), static_cast<uint32_t>(c.height));
   EXPECT_EQ(U16(bytes, 26), 1);
   EXPECT_EQ(U16(bytes, 28), 24);
-  for (size_t at : {30, 34, 38, 42, 46, 50, 54}) EXPECT_EQ(U32(bytes, at), 0u) << "offset " << at;
+  for (size_t at : {30u, 34u, 38u, 42u, 46u, 50u, 54u})
+    EXPECT_EQ(U32(bytes, at), 0u) << "offset " << at;
 
   for (int32_t y = 0; y < c.height; ++y) {
     // Image row y is stored row height - 1 - y.
@@ -70,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Widths, BmpSizesTest,
                                            SizeCase{5, 3, 16}, SizeCase{6, 1, 20},
                                            SizeCase{7, 5, 24}, SizeCase{8, 2, 24},
                                            SizeCase{13, 4, 40}, SizeCase{37, 3, 112}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
+                         [](const auto& test) {
+                           return std::to_string(test.param.width) + "x" +
+                                  std::to_string(test.param.height);
                          });
 
 TEST(BmpTest, TopLeftPixelIsTheFirstPixelOfTheLastStoredRow) {

@@ -332,7 +332,7 @@ TEST_F(CaptureCommandTest, TakenTemporaryNamesAreLeftAloneAndTheNextOneTried) {
   view.namesTakenByOthers = 3;
   command.Capture(target, CaptureArea::kWholeWindow);
   ASSERT_EQ(view.writes.size(), 4u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Bytes(view.writes[i].path), "foreign") << i;
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Bytes(view.writes[i].path), "foreign") << i;
   EXPECT_EQ(Bytes(path), "BMP 400x300");
   EXPECT_TRUE(view.errors.empty());
 }

@@ -18,8 +18,8 @@ namespace tomarigi::fake {
 // would count among the process's GDI objects.
 class FakeImage : public CapturedImage {
  public:
-  FakeImage(WindowHandle window, std::int32_t width, std::int32_t height, int& live)
-      : window(window), width(width), height(height), live_(live) {
+  FakeImage(WindowHandle of, std::int32_t widthPixels, std::int32_t heightPixels, int& live)
+      : window(of), width(widthPixels), height(heightPixels), live_(live) {
     ++live_;
   }
   ~FakeImage() override { --live_; }

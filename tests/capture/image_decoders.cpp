@@ -47,9 +47,10 @@ bool ReadJpeg(const std::vector<uint8_t>& bytes, DecodedImage* out, JpegErrors* 
   jpeg_start_decompress(info);
   out->width = static_cast<int32_t>(info->output_width);
   out->height = static_cast<int32_t>(info->output_height);
-  out->rgb.resize(static_cast<size_t>(out->width) * out->height * 3);
+  out->rgb.resize(static_cast<size_t>(out->width) * static_cast<size_t>(out->height) * 3);
   while (info->output_scanline < info->output_height) {
-    JSAMPROW row = out->rgb.data() + static_cast<size_t>(info->output_scanline) * out->width * 3;
+    JSAMPROW row = out->rgb.data() +
+                   static_cast<size_t>(info->output_scanline) * static_cast<size_t>(out->width) * 3;
     jpeg_read_scanlines(info, &row, 1);
   }
   jpeg_finish_decompress(info);

@@ -60,8 +60,8 @@ TEST_P(JpegRoundTripTest, DecodesCloseToTheOriginalWithTheRightFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RecipesSizes, JpegRoundTripTest, ::testing::ValuesIn(JpegCases()),
-                         [](const auto& info) {
-                           const JpegCase& c = info.param;
+                         [](const auto& test) {
+                           const JpegCase& c = test.param;
                            return c.recipe.name + "_" + std::to_string(c.width) + "x" +
                                   std::to_string(c.height) +
                                   (c.progressive ? "_Progressive" : "_Baseline");

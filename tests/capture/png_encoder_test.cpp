@@ -83,8 +83,8 @@ TEST_P(PngLosslessTest, DecodesToTheSamePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesRecipesSizes, PngLosslessTest, ::testing::ValuesIn(LosslessCases()),
-                         [](const auto& info) {
-                           const LosslessCase& c = info.param;
+                         [](const auto& test) {
+                           const LosslessCase& c = test.param;
                            return ModeName(c.mode) + "_" + c.recipe.name + "_" +
                                   std::to_string(c.width) + "x" + std::to_string(c.height);
                          });
@@ -120,7 +120,7 @@ TEST(PngTest, IndexColoursStopsAfterTheLimit) {
   EXPECT_EQ(indexed.palette.size(), 256u);
   for (int32_t y = 0; y < 3; ++y)
     for (int32_t x = 0; x < 300; ++x) {
-      const uint32_t colour = indexed.palette[indexed.indices[static_cast<size_t>(y) * 300 + x]];
+      const uint32_t colour = indexed.palette[indexed.indices[static_cast<size_t>(y * 300 + x)]];
       const testing::Rgb rgb = image.Get(x, y);
       EXPECT_EQ(colour, static_cast<uint32_t>(rgb.r) << 16 | rgb.g << 8 | rgb.b);
     }
@@ -206,9 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Recipes, PngQuantizedCasesTest,
                                            QuantizedCase{testing::Colours(257), 257, 1, 50.0},
                                            QuantizedCase{testing::Colours(257), 1, 257, 50.0},
                                            QuantizedCase{testing::Colours(300), 300, 4, 35.0}),
-                         [](const auto& info) {
-                           return info.param.recipe.name + "_" + std::to_string(info.param.width) +
-                                  "x" + std::to_string(info.param.height);
+                         [](const auto& test) {
+                           return test.param.recipe.name + "_" + std::to_string(test.param.width) +
+                                  "x" + std::to_string(test.param.height);
                          });
 
 TEST(PngQuantizedModeTest, FewColoursStayExact) {
@@ -254,7 +254,7 @@ TEST(PngTest, AFailingSinkIsReported) {
     TestImage image(200, 100);
     image.Fill(recipe.colour);
     for (PngMode mode : {PngMode::kNormal, PngMode::kFast, PngMode::kQuantized}) {
-      for (size_t accepted : {0, 8, 100}) {
+      for (size_t accepted : {0u, 8u, 100u}) {
         testing::FailingSink sink(accepted);
         EXPECT_EQ(EncodePng(image.View(), mode, sink), EncodeStatus::kWriteFailed)
             << recipe.name << " " << ModeName(mode) << " " << accepted;

@@ -51,7 +51,7 @@ class TestImage {
   // The pixels as RGB triples, rows top-down (what a decoder gives back).
   std::vector<uint8_t> Rgb24() const {
     std::vector<uint8_t> rgb;
-    rgb.reserve(static_cast<size_t>(width_) * height_ * 3);
+    rgb.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
     for (int32_t y = 0; y < height_; ++y)
       for (int32_t x = 0; x < width_; ++x) {
         const Rgb c = Get(x, y);

@@ -119,8 +119,8 @@ TEST_P(PresetTest, ExampleIsWhatTheClockShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, PresetTest, ::testing::ValuesIn(kPresets),
-                         [](const ::testing::TestParamInfo<PresetCase>& info) {
-                           return "Preset" + std::to_string(info.param.n);
+                         [](const ::testing::TestParamInfo<PresetCase>& test) {
+                           return "Preset" + std::to_string(test.param.n);
                          });
 
 }  // namespace

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   u"[s]\r\nk=v\r\n\r\n[Main]\r\nTiming= 5\r\n"},
                       OddByteCase{"AfterOnlyTheByteOrderMark", u"",
                                   u"\r\n[s]\r\nk=v\r\n\r\n[Main]\r\nTiming= 5\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IniReadTest, DefaultIsReadWhole) {
   const IniFile empty;
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"LastLineWithoutLineEndStaysSo", "[Main]\r\nTiming=1", u"Main", u"Timing", u"2",
                   "[Main]\r\nTiming=2"},
         WriteCase{"LineBreaksInAValueAreDropped", "", u"R", u"F", u"a\r\nb", "[R]\r\nF=ab\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IniWriteTest, KeepsOtherLinesByteForByte) {
   // Shift-JIS comments, odd spacing and unknown keys survive a write untouched.
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"LineFeed", u"a\nb", false, false},
         HoldCase{"CarriageReturn", u"a\rb", false, false},
         HoldCase{"Nul", std::u16string(u"a\0b", 3), false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IniWriteTest, ProfileTextQuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(ProfileText(u"C:\\a\\"), u"C:\\a\\");

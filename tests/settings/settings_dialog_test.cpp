@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 testing::Repeat(u"한국어 <hh>", 30), true},
                       BoxesCase{"CharactersBeyondSixteenBits", u"D:\\\U00020B9F",
                                 u"\U0001F600 <hh>", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsDialogTest, CancelWritesNothing) {
   dialog.OnLoad();

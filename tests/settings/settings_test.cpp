@@ -212,7 +212,7 @@ TEST_P(SettingsRoundTripTest, ARefusalNamesEveryTextTheFileCannotHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsRoundTripTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Utf16" : "ShiftJis"; });
+                         [](const auto& test) { return test.param ? "Utf16" : "ShiftJis"; });
 
 TEST_F(SettingsTest, WithoutTheImageLibraryFileTypeIsBmpUntilTheNextSave) {
   libraryPresent = false;

@@ -12,13 +12,14 @@ namespace {
 using fake::PlaceWindowCall;
 using res::MenuCommand;
 
+// Drag offsets are kept in twips: 15 to the pixel at 96 DPI.
 class CommandsTest : public testing::TagFixture {};
 
 TEST_F(CommandsTest, DroppingTheTagSetsItsOffsetFromTheAnchor) {
   const WindowHandle a = AddWindow(u"A", Rect{100, 100, 500, 400});
   Focus(a);
   Drag(600, 150, -30, 0);
-  EXPECT_EQ(tag.DragOffset().x, -30);
+  EXPECT_EQ(tag.DragOffset().x, -30 * 15);
   EXPECT_EQ(tag.DragOffset().y, 0);
   EXPECT_FALSE(tag.Dragging());
   // The same offset on every target from then on.
@@ -68,7 +69,7 @@ TEST_F(CommandsTest, EveryWayTheMouseIsLetGoEndsTheDrag) {
     c.letGo(tag);
     EXPECT_FALSE(tag.Dragging()) << c.how;
     // Dropped where it stands: the offset keeps it there.
-    EXPECT_EQ(tag.DragOffset().x, 20) << c.how;
+    EXPECT_EQ(tag.DragOffset().x, 20 * 15) << c.how;
     tag.OnTick();
     EXPECT_EQ(TagRect().left, tag.Anchor().x + 20) << c.how;
     tag.ResetDragOffset();
@@ -93,7 +94,7 @@ TEST_F(CommandsTest, DroppingWithoutTargetKeepsTheOffsets) {
   ASSERT_EQ(app.targetWindow, kNoWindow);
   const Rect before = TagRect();
   Drag(600, 150, 40, 20);
-  EXPECT_EQ(tag.DragOffset().x, 7);
+  EXPECT_EQ(tag.DragOffset().x, 7 * 15);
   EXPECT_EQ(tag.DragOffset().y, 0);
   EXPECT_EQ(TagRect().left, before.left + 40);  // stays where it was dropped
   EXPECT_EQ(TagRect().top, before.top + 20);
@@ -114,7 +115,7 @@ TEST_F(CommandsTest, ARightReleaseWhileDraggingShowsTheMenuThenDrops) {
   Focus(AddWindow(u"A", Rect{100, 100, 500, 400}));
   Drag(600, 150, 0, 12, kRightButton);
   EXPECT_EQ(view.shownMenus.size(), 1u);
-  EXPECT_EQ(tag.DragOffset().y, 12);
+  EXPECT_EQ(tag.DragOffset().y, 12 * 15);
   EXPECT_FALSE(tag.Dragging());
 }
 
@@ -200,7 +201,7 @@ TEST_F(CommandsTest, TheSettingsDialogTakesTheClockOutAndItsSavedSettingsTakeEff
   tag.OnTick();
   ASSERT_NE(Title(a), u"メモ帳");
   Drag(600, 150, -30, 0);
-  ASSERT_EQ(tag.DragOffset().x, -30);
+  ASSERT_EQ(tag.DragOffset().x, -30 * 15);
   Settings saved = settings;
   saved.timing = 250;
   saved.clockPosition = 1;
@@ -227,7 +228,7 @@ TEST_F(CommandsTest, ACancelledSettingsDialogChangesNothing) {
   const Settings before = settings;
   tag.RunMenuCommand(MenuCommand::kSettings);
   EXPECT_EQ(settings, before);
-  EXPECT_EQ(tag.DragOffset().x, -30);
+  EXPECT_EQ(tag.DragOffset().x, -30 * 15);
   EXPECT_EQ(view.timerInterval, 100);
 }
 

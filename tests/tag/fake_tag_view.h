@@ -13,7 +13,7 @@ namespace tomarigi::fake {
 
 class FakeTagView : public TagView {
  public:
-  // Client area plus a one-pixel frame.
+  // Client area plus a one-pixel frame, at 96 DPI.
   static constexpr int kOuterWidth = res::kTagClientWidthTwips / 15 + 2;
   static constexpr int kOuterHeight = res::kTagClientHeightTwips / 15 + 2;
 
@@ -21,13 +21,19 @@ class FakeTagView : public TagView {
     const int x = (1280 - kOuterWidth) / 2;
     const int y = (1024 - kOuterHeight) / 2;
     handle_ = desktop.AddWindow(u"", Rect{x, y, x + kOuterWidth, y + kOuterHeight});
+    // Per-monitor aware, as the real tag window is.
+    desktop.Find(handle_)->sizeAtDpi = [](std::int32_t dpi) { return OuterSizeFor(dpi); };
   }
 
   WindowHandle Handle() const override { return handle_; }
   SizeTwips ClientSize() const override {
     return {res::kTagClientWidthTwips, res::kTagClientHeightTwips};
   }
-  SizePixels OuterSize() const override { return {kOuterWidth, kOuterHeight}; }
+  static SizePixels OuterSizeFor(std::int32_t dpi) {
+    return {PixelsFromTwips(res::kTagClientWidthTwips, dpi) + 2,
+            PixelsFromTwips(res::kTagClientHeightTwips, dpi) + 2};
+  }
+  SizePixels OuterSizeAt(std::int32_t dpi) const override { return OuterSizeFor(dpi); }
   void SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                       std::int32_t height) override {
     labelBounds = Rect{left, top, left + width, top + height};

@@ -152,8 +152,8 @@ TEST_P(IconSizeTest, DrawnForTheSizeAndLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, IconSizeTest, ::testing::Values(16, 32, 48),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::to_string(info.param) + "px";
+                         [](const ::testing::TestParamInfo<int>& test) {
+                           return std::to_string(test.param) + "px";
                          });
 
 }  // namespace

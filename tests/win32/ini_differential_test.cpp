@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
             u"[R]\r\nF=old\r\n",
             {{u"R", u"F", u"'" + testing::Repeat(u"表", 80) + u"'"}, {u"R", u"G", u"\" a \""}},
             {{u"R", u"F"}, {u"R", u"G"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tomarigi

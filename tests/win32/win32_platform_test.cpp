@@ -7,6 +7,7 @@
 
 #include "core/startup.h"
 #include "platform/win32/com_apartment.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/handles.h"
@@ -162,12 +163,41 @@ TEST(Win32PlatformTest, ANewFileThatCannotTakeTheNameOfARemovedOneIsKept) {
   EXPECT_EQ(platform.ReadWholeFile(settings + u".new~").bytes, "new") << "the only copy stays";
 }
 
-TEST(Win32PlatformTest, DisplayMetricsComeInTwips) {
+TEST(Win32PlatformTest, AWindowsMonitorComesWithItsScale) {
   Win32Platform platform;
-  const DisplayMetrics display = platform.Display();
-  EXPECT_EQ(display.twipsPerPixelX, 15);  // 96 dpi
-  EXPECT_EQ(display.widthTwips, GetSystemMetrics(SM_CXSCREEN) * 15);
-  EXPECT_EQ(display.heightTwips, GetSystemMetrics(SM_CYSCREEN) * 15);
+  const HWND desktop = GetDesktopWindow();
+  const Monitor monitor = platform.MonitorOf(FromHwnd(desktop));
+  EXPECT_EQ(monitor.rect,
+            (Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+  EXPECT_EQ(monitor.dpi, SystemDpi());
+  // A window that is gone gets the nearest monitor, not a failure.
+  EXPECT_EQ(platform.MonitorOf(WindowHandle{0xDEAD0}).rect, monitor.rect);
+}
+
+// Without the per-monitor functions (Windows 7) every scale is the
+// system's and the frame is the system's own.
+TEST(DpiFunctionsTest, MissingFunctionsFallBackToTheSystemScale) {
+  const DpiFunctions missing = DpiFunctions::Missing();
+  EXPECT_FALSE(missing.PerMonitor());
+  EXPECT_EQ(missing.OfWindow(GetDesktopWindow()), SystemDpi());
+  EXPECT_EQ(missing.OfMonitor(MonitorFromWindow(GetDesktopWindow(), MONITOR_DEFAULTTOPRIMARY)),
+            SystemDpi());
+  RECT viaFallback{0, 0, 100, 50};
+  ASSERT_TRUE(missing.AdjustWindowRect(viaFallback, WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, 96));
+  RECT direct{0, 0, 100, 50};
+  AdjustWindowRectEx(&direct, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(EqualRect(&viaFallback, &direct));
+}
+
+TEST(DpiFunctionsTest, TheSystemsFunctionsAgreeWithTheFallbackAtTheSystemScale) {
+  const DpiFunctions& system = DpiFunctions::System();
+  EXPECT_EQ(system.OfMonitor(MonitorFromWindow(GetDesktopWindow(), MONITOR_DEFAULTTOPRIMARY)),
+            SystemDpi());
+  RECT scaled{0, 0, 100, 50};
+  ASSERT_TRUE(system.AdjustWindowRect(scaled, WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, SystemDpi()));
+  RECT direct{0, 0, 100, 50};
+  AdjustWindowRectEx(&direct, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(EqualRect(&scaled, &direct));
 }
 
 TEST(FontsTest, TheTagFontHasJapaneseGlyphs) {

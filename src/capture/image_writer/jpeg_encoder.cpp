@@ -116,7 +116,8 @@ EncodeStatus EncodeJpeg(const BgrxImage& image, const JpegOptions& options, Byte
   } catch (const std::bad_alloc&) {
     return EncodeStatus::kOutOfMemory;
   }
-  for (int32_t y = 0; y < image.height; ++y) rows[y] = const_cast<JSAMPROW>(image.Row(y));
+  for (int32_t y = 0; y < image.height; ++y)
+    rows[static_cast<size_t>(y)] = const_cast<JSAMPROW>(image.Row(y));
 
   jpeg_compress_struct info{};
   ErrorManager errors{};

@@ -179,7 +179,7 @@ struct IndexedRows {
 
 const uint8_t* ProduceIndexRow(const void* context, int32_t y, uint8_t* buffer) {
   const auto& rows = *static_cast<const IndexedRows*>(context);
-  const uint8_t* source = rows.indices + static_cast<size_t>(rows.width) * y;
+  const uint8_t* source = rows.indices + static_cast<size_t>(rows.width) * static_cast<size_t>(y);
   if (rows.bit_depth == 8) return source;
   // Pack 8 / bit_depth indices into each byte, the leftmost in the high bits.
   const int per_byte = 8 / rows.bit_depth;

@@ -176,6 +176,11 @@ void FakeDesktop::PlaceWindow(WindowHandle window, WindowHandle insertAfter, int
     w->rect.right = w->rect.left + cx;
     w->rect.bottom = w->rect.top + cy;
   }
+  if (w->sizeAtDpi) {
+    const SizePixels size = w->sizeAtDpi(MonitorAt(w->rect).dpi);
+    w->rect.right = w->rect.left + size.width;
+    w->rect.bottom = w->rect.top + size.height;
+  }
   if (!(flags & swp::kNoZOrder) && !w->refusesTopMost) {
     if (insertAfter == swp::kTopMost) w->exStyle |= kWsExTopMost;
     if (insertAfter == swp::kNoTopMost) w->exStyle &= ~kWsExTopMost;
@@ -280,16 +285,19 @@ std::uint64_t FakeDesktop::MonotonicMilliseconds() {
   return now;
 }
 
-Rect FakeDesktop::MonitorRect(WindowHandle window) {
+Monitor FakeDesktop::MonitorOf(WindowHandle window) {
   ++callCount;
-  // The monitor sharing the largest area with the window, else the nearest.
   const FakeWindow* w = Find(window);
-  if (!w) return monitors_.front();
-  const Rect& r = w->rect;
-  const Rect* best = &monitors_.front();
+  return w ? MonitorAt(w->rect) : monitors_.front();
+}
+
+const Monitor& FakeDesktop::MonitorAt(const Rect& r) const {
+  // The monitor sharing the largest area with the rectangle, else the nearest.
+  const Monitor* best = &monitors_.front();
   long long bestArea = -1;
   long long bestDistance = -1;
-  for (const Rect& m : monitors_) {
+  for (const Monitor& monitor : monitors_) {
+    const Rect& m = monitor.rect;
     const long long width = std::max(0, std::min(r.right, m.right) - std::max(r.left, m.left));
     const long long height = std::max(0, std::min(r.bottom, m.bottom) - std::max(r.top, m.top));
     const long long dx = std::max({0, m.left - r.right, r.left - m.right});
@@ -297,7 +305,7 @@ Rect FakeDesktop::MonitorRect(WindowHandle window) {
     const long long distance = dx * dx + dy * dy;
     if (width * height > bestArea ||
         (bestArea == 0 && width * height == 0 && distance < bestDistance)) {
-      best = &m;
+      best = &monitor;
       bestArea = width * height;
       bestDistance = distance;
     }
@@ -319,11 +327,6 @@ std::u16string FakeDesktop::ResourceString(int id) {
 LocalDateTime FakeDesktop::LocalTime() {
   ++callCount;
   return localTime_;
-}
-
-DisplayMetrics FakeDesktop::Display() {
-  ++callCount;
-  return display_;
 }
 
 }  // namespace tomarigi::fake

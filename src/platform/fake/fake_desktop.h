@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/fake/fake_title_writer.h"
+#include "platform/geometry.h"
 #include "platform/platform.h"
 
 namespace tomarigi::fake {
@@ -47,6 +49,10 @@ struct FakeWindow {
   std::uint32_t readDelayMs = 0;
   MenuHandle menuBar = kNoMenu;
   MenuHandle systemMenu = kNoMenu;
+  // A window of a per-monitor aware program: its size at a monitor's dots
+  // per inch. Moved onto a monitor of another scale, it takes that size
+  // there, as such a window does when the system tells it of the change.
+  std::function<SizePixels(std::int32_t dpi)> sizeAtDpi;
 };
 
 struct PlaceWindowCall {
@@ -88,10 +94,13 @@ class FakeDesktop : public Platform {
   void SetForeground(WindowHandle window) { foreground_ = window; }
   FakeWindow* Find(WindowHandle window);
   const FakeWindow& Window(WindowHandle window) const { return windows_.at(window); }
-  void SetDisplay(DisplayMetrics metrics) { display_ = metrics; }
   void SetLocalTime(LocalDateTime time) { localTime_ = time; }
   // Monitors in virtual-screen pixels; the first is the primary one.
-  void SetMonitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
+  void SetMonitors(std::vector<Rect> rects) {
+    monitors_.clear();
+    for (const Rect& rect : rects) monitors_.push_back(Monitor{rect, kDefaultDpi});
+  }
+  void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
 
   void SetExecutableFolder(std::u16string folder) { exeFolder_ = std::move(folder); }
   void PutFile(const std::u16string& path, std::string bytes, std::uint32_t attributes = kNormal);
@@ -150,15 +159,15 @@ class FakeDesktop : public Platform {
   MenuHandle SystemMenu(WindowHandle window) override;
   int MenuItemCount(MenuHandle menu) override;
   MenuEntry MenuItemAt(MenuHandle menu, int position) override;
-  Rect MonitorRect(WindowHandle window) override;
+  Monitor MonitorOf(WindowHandle window) override;
   void OpenLink(std::u16string_view target) override;
   std::u16string ResourceString(int id) override;
   bool SetClipboardText(WindowHandle owner, std::u16string_view text) override;
   LocalDateTime LocalTime() override;
   std::uint64_t MonotonicMilliseconds() override;
-  DisplayMetrics Display() override;
 
  private:
+  const Monitor& MonitorAt(const Rect& rect) const;
   struct File {
     std::string bytes;
     std::uint32_t attributes;
@@ -174,9 +183,8 @@ class FakeDesktop : public Platform {
   std::uint64_t clockMs_ = 1'000'000;
   std::uintptr_t nextHandle_ = 0x10010;
   WindowHandle foreground_ = kNoWindow;
-  DisplayMetrics display_{1280 * 15, 1024 * 15, 15, 15};
   LocalDateTime localTime_{2003, 1, 17, 17, 30, 30};
-  std::vector<Rect> monitors_{Rect{0, 0, 1280, 1024}};
+  std::vector<Monitor> monitors_{Monitor{Rect{0, 0, 1280, 1024}, kDefaultDpi}};
   std::u16string exeFolder_ = u"C:\\Tools\\Tomarigi";
   std::map<std::u16string, File> files_;
   std::vector<std::u16string> failingReads_;

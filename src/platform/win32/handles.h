@@ -4,6 +4,7 @@
 // handle is given back.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 #include "platform/win32/windows_api.h"
@@ -154,7 +155,11 @@ struct SelectionTraits {
   using Handle = HGDIOBJ;  // the object selected before
   HDC dc = nullptr;
   static Handle Invalid() { return nullptr; }
-  static bool IsValid(Handle previous) { return previous != nullptr && previous != HGDI_ERROR; }
+  // SelectObject's failure value (HGDI_ERROR, all bits set), spelled without
+  // the header's sign-changing cast.
+  static bool IsValid(Handle previous) {
+    return previous != nullptr && previous != reinterpret_cast<Handle>(~std::uintptr_t{0});
+  }
   bool Release(Handle previous) const { return SelectObject(dc, previous) != nullptr; }
 };
 // Selects an object into a DC for the owner's lifetime, then restores the

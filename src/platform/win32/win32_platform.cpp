@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/text_rules.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/screen_scale.h"
 #include "platform/win32/windows_api.h"
 // After <windows.h>, which it needs.
 #include <shellapi.h>
@@ -185,14 +185,17 @@ bool Win32Platform::SetTopMost(WindowHandle window, bool topMost) {
   return isTopMost();
 }
 
-Rect Win32Platform::MonitorRect(WindowHandle window) {
+Monitor Win32Platform::MonitorOf(WindowHandle window) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   const HMONITOR monitor = MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST);
   if (!monitor || !GetMonitorInfoW(monitor, &info)) {
-    return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return Monitor{Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                   SystemDpi()};
   }
-  return Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+  return Monitor{
+      Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom},
+      DpiFunctions::System().OfMonitor(monitor)};
 }
 
 void Win32Platform::OpenLink(std::u16string_view target) {
@@ -255,8 +258,9 @@ std::u16string TextWritten(const std::vector<wchar_t>& buffer, LRESULT claimedCo
   if (claimedCopied >= 0 && static_cast<ULONGLONG>(claimedCopied) < limit) {
     limit = static_cast<size_t>(claimedCopied);
   }
-  const size_t length = std::find(buffer.begin(), buffer.begin() + limit, L'\0') - buffer.begin();
-  return FromWide(buffer.data(), length);
+  const auto written = buffer.begin() + static_cast<std::ptrdiff_t>(limit);
+  const auto end = std::find(buffer.begin(), written, L'\0');
+  return FromWide(buffer.data(), static_cast<size_t>(end - buffer.begin()));
 }
 
 bool IsEditClassName(std::u16string_view name) {
@@ -402,11 +406,5 @@ LocalDateTime Win32Platform::LocalTime() {
 }
 
 std::uint64_t Win32Platform::MonotonicMilliseconds() { return GetTickCount64(); }
-
-DisplayMetrics Win32Platform::Display() {
-  const ScreenScale& scale = ScreenScale::Get();
-  return DisplayMetrics{GetSystemMetrics(SM_CXSCREEN) * scale.tppX,
-                        GetSystemMetrics(SM_CYSCREEN) * scale.tppY, scale.tppX, scale.tppY};
-}
 
 }  // namespace tomarigi::win32

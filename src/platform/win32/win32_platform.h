@@ -32,13 +32,12 @@ class Win32Platform : public Platform {
   MenuHandle SystemMenu(WindowHandle window) override;
   int MenuItemCount(MenuHandle menu) override;
   MenuEntry MenuItemAt(MenuHandle menu, int position) override;
-  Rect MonitorRect(WindowHandle window) override;
+  Monitor MonitorOf(WindowHandle window) override;
   void OpenLink(std::u16string_view target) override;
   std::u16string ResourceString(int id) override;
   bool SetClipboardText(WindowHandle owner, std::u16string_view text) override;
   LocalDateTime LocalTime() override;
   std::uint64_t MonotonicMilliseconds() override;
-  DisplayMetrics Display() override;
 
   // ReplaceFileW's two file arguments (replaced, replacement), so tests can
   // stand in for what a file system does.

@@ -3,6 +3,8 @@
 #include <windowsx.h>
 
 #include "core/app_state.h"
+#include "platform/geometry.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/screen_scale.h"
 #include "platform/win32/tooltips.h"
@@ -72,6 +74,13 @@ void TagWindow::CreateTooltip() {
   tooltipText_ = std::u16string(res::kTooltipNoTargetAtStart);
   SetToolTip(tooltip_, TTM_ADDTOOLW, hwnd_, hwnd_, tooltipText_);
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, kTooltipMaxWidthPixels);
+}
+
+SizePixels TagWindow::OuterSizeAt(std::int32_t dpi) const {
+  RECT outer{0, 0, PixelsFromTwips(res::kTagClientWidthTwips, dpi),
+             PixelsFromTwips(res::kTagClientHeightTwips, dpi)};
+  DpiFunctions::System().AdjustWindowRect(outer, kStyle, kExStyle, dpi);
+  return SizePixels{outer.right - outer.left, outer.bottom - outer.top};
 }
 
 SizeTwips TagWindow::ClientSize() const {

@@ -30,7 +30,7 @@ class TagWindow : public TagView {
   // TagView
   WindowHandle Handle() const override { return FromHwnd(hwnd_); }
   SizeTwips ClientSize() const override;
-  SizePixels OuterSize() const override { return outerSize_; }
+  SizePixels OuterSizeAt(std::int32_t dpi) const override;
   void SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                       std::int32_t height) override;
   void SetTooltipText(std::u16string_view text) override;

@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         PngCase{"QuantizedScreen", 2, testing::Screen(), KnownDc::Kind::kCompatibleBitmap, false,
                 3},
         PngCase{"UnknownModeIsNormal", 7, testing::Photo(), KnownDc::Kind::kDibSection, true, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- JPEG
 // ------------------------------------------------------------------------------------------
@@ -430,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NegativeHeight", 45, -1, false, false, L"a.img", ERROR_INVALID_PARAMETER},
         FailureCase{"NullPath", 45, 31, false, true, L"", ERROR_INVALID_PARAMETER},
         FailureCase{"NullDc", 45, 31, true, false, L"a.img", ERROR_INVALID_HANDLE}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TransG32Test, AJpegTooLargeForTheFormatIsRefused) {
   KnownDc source(image_, KnownDc::Kind::kDibSection);
