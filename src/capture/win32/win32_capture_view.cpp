@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "capture/frame_area.h"
 #include "capture/image_writer/bgrx_image.h"
 #include "capture/image_writer/bmp_encoder.h"
 #include "capture/image_writer/image_writer_api.h"
@@ -141,19 +142,19 @@ std::unique_ptr<CapturedImage> Win32CaptureView::Grab(WindowHandle window, bool 
   int fromX = 0;
   int fromY = 0;
   if (wholeWindow) {
-    RECT rect{};
-    GetWindowRect(hwnd, &rect);
-    area = rect;
-    // Modern Windows draws invisible resize borders outside the visible
-    // frame; the image is of the frame the user sees. Where the system does
-    // not say (Wine), the window rectangle is the frame.
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    // Both in physical pixels: the program is per-monitor aware.
     RECT frame{};
-    if (SUCCEEDED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) &&
-        frame.right > frame.left && frame.bottom > frame.top) {
-      area = frame;
-      fromX = frame.left - rect.left;
-      fromY = frame.top - rect.top;
+    std::optional<Rect> visible;
+    if (SUCCEEDED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame))) {
+      visible = Rect{frame.left, frame.top, frame.right, frame.bottom};
     }
+    const FrameArea chosen =
+        WholeWindowArea(Rect{outer.left, outer.top, outer.right, outer.bottom}, visible);
+    area = RECT{chosen.area.left, chosen.area.top, chosen.area.right, chosen.area.bottom};
+    fromX = chosen.fromWindowCorner.x;
+    fromY = chosen.fromWindowCorner.y;
   } else {
     GetClientRect(hwnd, &area);
   }

@@ -98,7 +98,7 @@ class KnownDc {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     HDC screen = GetDC(nullptr);
     HBITMAP unselected = CreateCompatibleBitmap(screen, 1, 1);
     // GetDIBits wants the bitmap not selected: swap it out for the read.
@@ -313,7 +313,7 @@ TEST_F(TransG32Test, ASmallerAreaTakesTheTopLeftCorner) {
   ASSERT_EQ(decoded.height, 7);
   for (int32_t y = 0; y < 7; ++y)
     for (int32_t x = 0; x < 10; ++x) {
-      const size_t at = (static_cast<size_t>(y) * 10 + x) * 3;
+      const size_t at = static_cast<size_t>(y * 10 + x) * 3;
       EXPECT_EQ((testing::Rgb{decoded.rgb[at], decoded.rgb[at + 1], decoded.rgb[at + 2]}),
                 image_.Get(x, y));
     }
@@ -331,7 +331,7 @@ TEST_F(TransG32Test, AnAreaBeyondTheBitmapIsBlackThere) {
   ASSERT_EQ(decoded.height, height);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
-      const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+      const size_t at = static_cast<size_t>(y * width + x) * 3;
       const testing::Rgb got{decoded.rgb[at], decoded.rgb[at + 1], decoded.rgb[at + 2]};
       const bool inside = x < image_.width() && y < image_.height();
       const testing::Rgb expected = inside ? image_.Get(x, y) : testing::Rgb{0, 0, 0};
