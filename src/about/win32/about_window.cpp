@@ -78,19 +78,19 @@ bool AboutWindow::Create() {
   }
   const HFONT fonts[] = {textFont_.Get(), linkFont_.Get(),   linkFont_.Get(), textFont_.Get(),
                          textFont_.Get(), creditFont_.Get(), textFont_.Get(), versionFont_.Get()};
-  const std::vector<HWND> controls = BuildControls(hwnd_, instance_, kLayout, fonts);
+  const std::vector<HWND> controls = BuildControls(Hwnd(), instance_, kLayout, fonts);
   ok_ = controls[kOk];
   links_ = {controls[kHomePageLink], controls[kMailLink]};
   version_ = controls[kVersion];
 
-  tooltip_ = CreateTooltipWindow(hwnd_, instance_);
+  tooltip_ = CreateTooltipWindow(Hwnd(), instance_);
   const std::u16string_view tips[] = {res::kHomePageTooltip, res::kMailTooltip};
   for (int i = 0; i < 2; ++i) {
     // Themed check boxes ignore the text colour; the links are plain ones.
     SetWindowTheme(links_[i], L"", L"");
     SetWindowSubclass(links_[i], &AboutWindow::LinkProc, static_cast<UINT_PTR>(i),
                       reinterpret_cast<DWORD_PTR>(this));
-    SetToolTip(tooltip_, TTM_ADDTOOLW, hwnd_, links_[i], std::u16string(tips[i]));
+    SetToolTip(tooltip_, TTM_ADDTOOLW, Hwnd(), links_[i], std::u16string(tips[i]));
   }
   return true;
 }
@@ -106,7 +106,7 @@ void AboutWindow::SetVersionText(std::u16string_view text) {
   SetWindowTextW(version_, Wide(copy));
   // The label is transparent: what lies under it is drawn again too.
   const RECT area = PixelRect(res::kAboutVersion);
-  InvalidateRect(hwnd_, &area, TRUE);
+  InvalidateRect(Hwnd(), &area, TRUE);
 }
 
 void AboutWindow::FocusOk() { SetFocus(ok_); }
@@ -134,7 +134,7 @@ bool AboutWindow::OverLabel(POINT point) const {
 }
 
 void AboutWindow::Paint() {
-  const PaintDc paint(hwnd_);
+  const PaintDc paint(Hwnd());
   const HDC dc = paint.Get();
   // Back to front: the bar, the title's shadow, the title.
   const RECT bar = PixelRect(res::kAboutBar);
@@ -191,18 +191,18 @@ LRESULT AboutWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
       }
       return 0;
     }
-    case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-          case IDOK: about_.OnOk(); break;
-          case IDCANCEL: Close(); break;
-          case kHomePageLinkId: about_.OnLinkClick(0); break;
-          case kMailLinkId: about_.OnLinkClick(1); break;
-          default: break;
-        }
-      }
-      return 0;
-    default: return DefaultHandling(hwnd, message, wParam, lParam);
+    default: return ModalWindow::HandleMessage(hwnd, message, wParam, lParam);
+  }
+}
+
+void AboutWindow::OnCommand(int control, int notification) {
+  if (notification != BN_CLICKED) return;
+  switch (control) {
+    case IDOK: about_.OnOk(); break;
+    case IDCANCEL: Close(); break;
+    case kHomePageLinkId: about_.OnLinkClick(0); break;
+    case kMailLinkId: about_.OnLinkClick(1); break;
+    default: break;
   }
 }
 

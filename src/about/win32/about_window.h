@@ -20,7 +20,7 @@ class AboutWindow : public ModalWindow, public AboutView {
   void RunModal();
 
   // AboutView
-  WindowHandle Handle() const override { return FromHwnd(hwnd_); }
+  WindowHandle Handle() const override { return FromHwnd(Hwnd()); }
   void SetVersionText(std::u16string_view text) override;
   void FocusOk() override;
   void SetLinkTicked(int index, bool ticked) override;
@@ -32,6 +32,7 @@ class AboutWindow : public ModalWindow, public AboutView {
                                    UINT_PTR index, DWORD_PTR self);
   void OnClosing() override { about_.OnClose(); }
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(int control, int notification) override;
   bool Create();
   bool OverLabel(POINT point) const;
   void Paint();

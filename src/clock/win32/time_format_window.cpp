@@ -25,8 +25,8 @@ std::optional<std::u16string> TimeFormatWindow::RunModal() {
                    res::kTimeFormatClientHeightTwips)) {
     return std::nullopt;
   }
-  controls_ = std::make_unique<LayoutWindows>(hwnd_, instance_, res::kTimeFormatLayout, font_.Get(),
-                                              kFirstControlId);
+  controls_ = std::make_unique<LayoutWindows>(Hwnd(), instance_, res::kTimeFormatLayout,
+                                              font_.Get(), kFirstControlId);
   SendMessageW((*controls_)[res::kSimpleMode], BM_SETCHECK, BST_CHECKED, 0);
   dialog_.OnLoad();
   RunModalLoop((*controls_)[res::kCatalogueList]);
@@ -83,17 +83,10 @@ void TimeFormatWindow::OnCommand(int control, int notification) {
   }
 }
 
-LRESULT TimeFormatWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && controls_) {
-    if (LOWORD(wParam) == IDCANCEL) {  // Escape
-      dialog_.OnCancel();
-      return 0;
-    }
-    const int control = controls_->IndexOfId(LOWORD(wParam));
-    if (control >= 0) OnCommand(control, HIWORD(wParam));
-    return 0;
-  }
-  return DefaultHandling(hwnd, message, wParam, lParam);
+int TimeFormatWindow::ControlOfId(int id) const {
+  if (!controls_) return -1;
+  // Escape stands for "キャンセル".
+  return id == IDCANCEL ? res::kFormatCancel : controls_->IndexOfId(id);
 }
 
 }  // namespace tomarigi::win32

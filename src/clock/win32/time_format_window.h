@@ -24,7 +24,7 @@ class TimeFormatWindow : public ModalWindow, public TimeFormatView {
   std::optional<std::u16string> RunModal();
 
   // TimeFormatView
-  WindowHandle Handle() const override { return FromHwnd(hwnd_); }
+  WindowHandle Handle() const override { return FromHwnd(Hwnd()); }
   void SetEntries(const std::vector<std::u16string>& entries) override;
   std::optional<int> SelectedEntry() const override;
   void SetExplanation(std::u16string_view text) override;
@@ -34,8 +34,8 @@ class TimeFormatWindow : public ModalWindow, public TimeFormatView {
 
  private:
   void OnClosing() override { dialog_.OnClose(); }
-  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
-  void OnCommand(int control, int notification);
+  int ControlOfId(int id) const override;
+  void OnCommand(int control, int notification) override;
 
   TimeFormatDialog dialog_;
   GdiObject<HFONT> font_;

@@ -63,7 +63,7 @@ bool HarvestWindow::Create() {
   }
   const HFONT fonts[kControlCount] = {font_.Get(), font_.Get(), font_.Get(), font_.Get(),
                                       font_.Get()};
-  const std::vector<HWND> controls = BuildControls(hwnd_, instance_, kLayout, fonts);
+  const std::vector<HWND> controls = BuildControls(Hwnd(), instance_, kLayout, fonts);
   harvestAgain_ = controls[kHarvestAgain];
   list_ = controls[kList];
   menusCheck_ = controls[kMenusCheck];
@@ -122,25 +122,26 @@ int HarvestWindow::SelectedLine() const {
   return selected == LB_ERR ? -1 : static_cast<int>(selected);
 }
 
+void HarvestWindow::OnCommand(int control, int notification) {
+  switch (control) {
+    case kHarvestAgainId:
+      if (notification == BN_CLICKED) HarvestAgain();
+      break;
+    case kCopyId:
+      if (notification == BN_CLICKED) viewer_.OnCopy();
+      break;
+    case IDCANCEL:
+      if (notification == BN_CLICKED) viewer_.OnCloseButton();
+      break;
+    case kListId:
+      if (notification == LBN_DBLCLK) viewer_.OnCopy();
+      break;
+    default: break;
+  }
+}
+
 LRESULT HarvestWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case kHarvestAgainId:
-          if (HIWORD(wParam) == BN_CLICKED) HarvestAgain();
-          break;
-        case kCopyId:
-          if (HIWORD(wParam) == BN_CLICKED) viewer_.OnCopy();
-          break;
-        case IDCANCEL:
-          if (HIWORD(wParam) == BN_CLICKED) viewer_.OnCloseButton();
-          break;
-        case kListId:
-          if (HIWORD(wParam) == LBN_DBLCLK) viewer_.OnCopy();
-          break;
-        default: break;
-      }
-      return 0;
     case WM_VKEYTOITEM:
       // Ctrl+C in the list copies the selected line.
       if (LOWORD(wParam) == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) &&
@@ -149,7 +150,7 @@ LRESULT HarvestWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
         return -2;  // handled
       }
       return -1;  // the list's own handling
-    default: return DefaultHandling(hwnd, message, wParam, lParam);
+    default: return ModalWindow::HandleMessage(hwnd, message, wParam, lParam);
   }
 }
 

@@ -9,18 +9,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/win32/window_base.h"
 #include "platform/win32/windows_api.h"
 
 namespace tomarigi::win32 {
 
-class ModalWindow {
+class ModalWindow : public WindowBase {
  public:
-  ModalWindow(HWND owner, HINSTANCE instance) : owner_(owner), instance_(instance) {}
-  virtual ~ModalWindow();
-  ModalWindow(const ModalWindow&) = delete;
-  ModalWindow& operator=(const ModalWindow&) = delete;
-
-  HWND Hwnd() const { return hwnd_; }
+  ModalWindow(HWND owner, HINSTANCE instance) : WindowBase(instance), owner_(owner) {}
+  ~ModalWindow() override;
 
   // Ends the dialog: the close handler runs, the owner is enabled again and
   // the window is destroyed.
@@ -40,17 +37,13 @@ class ModalWindow {
   // The logic's close handler: leaves the topmost band and the own-window
   // registry.
   virtual void OnClosing() = 0;
-  // The dialog's messages; what it does not handle goes to DefaultHandling.
-  virtual LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
-  LRESULT DefaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // The dialog's messages (but WM_COMMAND, which comes as OnCommand); what
+  // it does not handle goes here.
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   HWND owner_;
-  HINSTANCE instance_;
-  HWND hwnd_ = nullptr;
 
  private:
-  template <typename T>
-  friend LRESULT CALLBACK RouteToObject(HWND, UINT, WPARAM, LPARAM);
   void RunCloseHandler();
   void PlaceOverOwner();
 

@@ -52,7 +52,7 @@ std::optional<Settings> SettingsWindow::RunModal() {
                    kSettingsClientHeightTwips)) {
     return std::nullopt;
   }
-  controls_ = std::make_unique<LayoutWindows>(hwnd_, instance_, kSettingsLayout, font_.Get(),
+  controls_ = std::make_unique<LayoutWindows>(Hwnd(), instance_, kSettingsLayout, font_.Get(),
                                               kFirstControlId);
   SendMessageW((*controls_)[kClockCredit], WM_SETFONT, reinterpret_cast<WPARAM>(creditFont_.Get()),
                FALSE);
@@ -99,7 +99,7 @@ std::u16string SettingsWindow::Text(int control) const {
 
 void SettingsWindow::SetShown(int control, bool shown) {
   controls_->SetShown(control, shown);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 RECT SettingsWindow::PreviewArea() const {
@@ -116,11 +116,11 @@ void SettingsWindow::MovePreviewTag(std::int32_t left, std::int32_t top) {
   previewLeft_ = left;
   previewTop_ = top;
   const RECT area = PreviewArea();
-  InvalidateRect(hwnd_, &area, TRUE);
+  InvalidateRect(Hwnd(), &area, TRUE);
 }
 
 void SettingsWindow::PaintPreview() {
-  const PaintDc paint(hwnd_);
+  const PaintDc paint(Hwnd());
   const HDC dc = paint.Get();
   const Selection pen(dc, GetStockObject(DC_PEN));
   SetDCPenColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -143,7 +143,7 @@ std::optional<std::u16string> SettingsWindow::BrowseForFolder(std::u16string_vie
   if (startFolder.size() > 3 && startFolder.back() == u'\\') startFolder.pop_back();
   const std::u16string title(kFolderBrowserTitle);
   BROWSEINFOW info{};
-  info.hwndOwner = hwnd_;
+  info.hwndOwner = Hwnd();
   info.lpszTitle = Wide(title);
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   info.lpfn = &BrowserStartsAt;
@@ -157,12 +157,12 @@ std::optional<std::u16string> SettingsWindow::BrowseForFolder(std::u16string_vie
   return FromWide(path.c_str());
 }
 
-std::optional<std::u16string> SettingsWindow::EditTimeFormat() { return editTimeFormat_(hwnd_); }
+std::optional<std::u16string> SettingsWindow::EditTimeFormat() { return editTimeFormat_(Hwnd()); }
 
 void SettingsWindow::ShowWarning(std::u16string_view text) {
   const std::u16string copy(text);
   const std::u16string caption(kSettingsCaption);
-  MessageBoxW(hwnd_, Wide(copy), Wide(caption), MB_OK | MB_ICONWARNING);
+  MessageBoxW(Hwnd(), Wide(copy), Wide(caption), MB_OK | MB_ICONWARNING);
 }
 
 void SettingsWindow::OnScroll(HWND bar, int code) {
@@ -199,27 +199,28 @@ LRESULT CALLBACK SettingsWindow::FolderBoxProc(HWND hwnd, UINT message, WPARAM w
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// Neither Enter nor Escape stands for a button of this dialog.
+int SettingsWindow::ControlOfId(int id) const { return controls_ ? controls_->IndexOfId(id) : -1; }
+
+void SettingsWindow::OnCommand(int control, int notification) {
+  if (notification != BN_CLICKED) return;
+  if (kSettingsLayout[control].kind == ControlKind::kOption) {
+    dialog_.OnOptionClicked(control);
+  } else if (control == kClockFormatButton) {
+    dialog_.OnFormatButton();
+  } else if (control == kOk) {
+    dialog_.OnOk();
+  } else if (control == kCancel) {
+    dialog_.OnCancel();
+  }
+}
+
 LRESULT SettingsWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!controls_) return DefaultHandling(hwnd, message, wParam, lParam);
+  if (!controls_) return ModalWindow::HandleMessage(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_PAINT: PaintPreview(); return 0;
     case WM_HSCROLL: OnScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam)); return 0;
-    case WM_COMMAND: {
-      // Neither Enter nor Escape stands for a button of this dialog.
-      const int control = controls_->IndexOfId(LOWORD(wParam));
-      if (control < 0 || HIWORD(wParam) != BN_CLICKED) return 0;
-      if (kSettingsLayout[control].kind == ControlKind::kOption) {
-        dialog_.OnOptionClicked(control);
-      } else if (control == kClockFormatButton) {
-        dialog_.OnFormatButton();
-      } else if (control == kOk) {
-        dialog_.OnOk();
-      } else if (control == kCancel) {
-        dialog_.OnCancel();
-      }
-      return 0;
-    }
-    default: return DefaultHandling(hwnd, message, wParam, lParam);
+    default: return ModalWindow::HandleMessage(hwnd, message, wParam, lParam);
   }
 }
 

@@ -29,7 +29,7 @@ class SettingsWindow : public ModalWindow, public SettingsDialogView {
   std::optional<Settings> RunModal();
 
   // SettingsDialogView
-  WindowHandle Handle() const override { return FromHwnd(hwnd_); }
+  WindowHandle Handle() const override { return FromHwnd(Hwnd()); }
   void SetScrollValue(int control, std::int32_t value) override;
   std::int32_t ScrollValue(int control) const override;
   void SetChecked(int control, bool checked) override;
@@ -48,6 +48,8 @@ class SettingsWindow : public ModalWindow, public SettingsDialogView {
                                         UINT_PTR, DWORD_PTR self);
   void OnClosing() override { dialog_.OnClose(); }
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  int ControlOfId(int id) const override;
+  void OnCommand(int control, int notification) override;
   void OnScroll(HWND bar, int code);
   void PaintPreview();
   RECT PreviewArea() const;
