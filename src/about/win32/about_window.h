@@ -33,21 +33,15 @@ class AboutWindow : public ModalWindow, public AboutView {
   void OnClosing() override { about_.OnClose(); }
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnCommand(int control, int notification) override;
+  void OnEscape() override { Close(); }
   bool Create();
   bool OverLabel(POINT point) const;
   void Paint();
 
   AboutBox about_;
-  HWND ok_ = nullptr;
-  HWND version_ = nullptr;
-  HWND tooltip_ = nullptr;
   std::array<HWND, 2> links_{};
   std::array<bool, 2> underlined_{};
-  GdiObject<HFONT> linkFont_;
   GdiObject<HFONT> linkFontUnderlined_;
-  GdiObject<HFONT> textFont_;
-  GdiObject<HFONT> creditFont_;
-  GdiObject<HFONT> versionFont_;
   GdiObject<HFONT> titleFont_;
 };
 

@@ -2,14 +2,11 @@
 // behaviour is TimeFormatDialog's.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "clock/time_format_dialog.h"
 #include "clock/time_format_view.h"
-#include "platform/win32/control_layout.h"
-#include "platform/win32/handles.h"
 #include "platform/win32/modal_window.h"
 
 namespace tomarigi::win32 {
@@ -34,12 +31,9 @@ class TimeFormatWindow : public ModalWindow, public TimeFormatView {
 
  private:
   void OnClosing() override { dialog_.OnClose(); }
-  int ControlOfId(int id) const override;
   void OnCommand(int control, int notification) override;
 
   TimeFormatDialog dialog_;
-  GdiObject<HFONT> font_;
-  std::unique_ptr<LayoutWindows> controls_;
 };
 
 }  // namespace tomarigi::win32

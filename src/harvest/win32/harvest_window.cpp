@@ -3,37 +3,13 @@
 #include <algorithm>
 
 #include "platform/win32/control_layout.h"
-#include "platform/win32/fonts.h"
-#include "platform/win32/screen_scale.h"
 #include "resources/harvest_layout.h"
 
 namespace tomarigi::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TomarigiHarvest";
-constexpr int kHarvestAgainId = 100;
-constexpr int kListId = 101;
-constexpr int kCopyId = 102;
-constexpr int kMenusCheckId = 103;
-
-// The controls in tab order: "再取得" first, so it has the focus when the
-// viewer opens.
-enum Control { kHarvestAgain, kList, kCopy, kClose, kMenusCheck, kControlCount };
-constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
-// Unsorted, single selection, tabs expanded; keys reach the viewer
-// (WM_VKEYTOITEM) so Ctrl+C can copy.
-constexpr DWORD kListStyle = WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY |
-                             LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | LBS_WANTKEYBOARDINPUT;
-const ControlSpec kLayout[] = {
-    {WC_BUTTONW, res::kHarvestAgainCaption, kButton, res::kHarvestAgainButton, kHarvestAgainId},
-    {WC_LISTBOXW, u"", kListStyle, res::kHarvestList, kListId, -1, WS_EX_CLIENTEDGE},
-    {WC_BUTTONW, res::kHarvestCopyCaption, kButton, res::kHarvestCopyButton, kCopyId},
-    // "閉じる" is the dialog's cancel: Escape presses it.
-    {WC_BUTTONW, res::kHarvestCloseCaption, kButton, res::kHarvestCloseButton, IDCANCEL},
-    {WC_BUTTONW, res::kHarvestMenusCaption, WS_TABSTOP | BS_AUTOCHECKBOX, res::kHarvestMenusCheck,
-     kMenusCheckId},
-};
-static_assert(std::size(kLayout) == kControlCount);
+using res::HarvestControl;
 
 // Shows the wait cursor while it lives.
 class WaitCursor {
@@ -56,17 +32,13 @@ HarvestWindow::HarvestWindow(AppState& app, Platform& platform, HWND owner, HINS
 HarvestWindow::~HarvestWindow() { Close(); }
 
 bool HarvestWindow::Create() {
-  font_.Reset(CreateFontFromSpec(res::kHarvestFont, ScreenScale::Get().dpiY));
   if (!CreateModal(kClassName, res::kHarvestCaption, res::kHarvestClientWidthTwips,
                    res::kHarvestClientHeightTwips)) {
     return false;
   }
-  const HFONT fonts[kControlCount] = {font_.Get(), font_.Get(), font_.Get(), font_.Get(),
-                                      font_.Get()};
-  const std::vector<HWND> controls = BuildControls(Hwnd(), instance_, kLayout, fonts);
-  harvestAgain_ = controls[kHarvestAgain];
-  list_ = controls[kList];
-  menusCheck_ = controls[kMenusCheck];
+  BuildLayout(res::kHarvestLayout);
+  list_ = Controls()[HarvestControl::kList];
+  menusCheck_ = Controls()[HarvestControl::kMenusCheck];
   // Menus are harvested too unless the user says otherwise.
   SendMessageW(menusCheck_, BM_SETCHECK, BST_CHECKED, 0);
   return true;
@@ -78,7 +50,7 @@ void HarvestWindow::RunModal() {
     const WaitCursor wait;
     viewer_.OnLoad();
   }
-  RunModalLoop(harvestAgain_);
+  RunModalLoop(Controls()[HarvestControl::kHarvestAgain]);
 }
 
 void HarvestWindow::HarvestAgain() {
@@ -103,7 +75,7 @@ void HarvestWindow::AddLines(std::span<const std::u16string> lines) {
   LONG widest = static_cast<LONG>(SendMessageW(list_, LB_GETHORIZONTALEXTENT, 0, 0));
   {
     const WindowDc dc(list_);
-    const Selection font(dc.Get(), font_.Get());
+    const Selection font(dc.Get(), Controls().FontOf(res::Index(HarvestControl::kList)));
     for (const std::u16string& line : lines) {
       SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(line)));
       // Long lines can be scrolled to: the list is as wide as its widest line.
@@ -123,20 +95,20 @@ int HarvestWindow::SelectedLine() const {
 }
 
 void HarvestWindow::OnCommand(int control, int notification) {
-  switch (control) {
-    case kHarvestAgainId:
+  switch (static_cast<HarvestControl>(control)) {
+    case HarvestControl::kHarvestAgain:
       if (notification == BN_CLICKED) HarvestAgain();
       break;
-    case kCopyId:
+    case HarvestControl::kCopy:
       if (notification == BN_CLICKED) viewer_.OnCopy();
       break;
-    case IDCANCEL:
+    case HarvestControl::kClose:
       if (notification == BN_CLICKED) viewer_.OnCloseButton();
       break;
-    case kListId:
+    case HarvestControl::kList:
       if (notification == LBN_DBLCLK) viewer_.OnCopy();
       break;
-    default: break;
+    case HarvestControl::kMenusCheck: break;
   }
 }
 

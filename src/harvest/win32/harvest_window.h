@@ -39,8 +39,6 @@ class HarvestWindow : public ModalWindow, public HarvestView {
   HarvestViewer viewer_;
   HWND list_ = nullptr;
   HWND menusCheck_ = nullptr;
-  HWND harvestAgain_ = nullptr;
-  GdiObject<HFONT> font_;
 };
 
 }  // namespace tomarigi::win32

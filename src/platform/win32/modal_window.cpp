@@ -10,6 +10,7 @@ namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST | WS_EX_CONTROLPARENT;
+constexpr int kFirstControlId = 1000;
 
 }  // namespace
 
@@ -31,6 +32,12 @@ bool ModalWindow::CreateModal(const wchar_t* className, std::u16string_view capt
       className, caption,
       {kStyle, kExStyle, 0, 0, outer.right - outer.left, outer.bottom - outer.top, owner_});
 }
+
+void ModalWindow::BuildLayout(std::span<const res::LayoutControl> layout) {
+  controls_ = std::make_unique<LayoutWindows>(Hwnd(), instance_, layout, kFirstControlId);
+}
+
+int ModalWindow::ControlOfId(int id) const { return controls_ ? controls_->IndexOfId(id) : -1; }
 
 void ModalWindow::PlaceOverOwner() {
   RECT owner{};

@@ -7,10 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
+#include "platform/win32/control_layout.h"
 #include "platform/win32/window_base.h"
 #include "platform/win32/windows_api.h"
+#include "resources/layout.h"
 
 namespace tomarigi::win32 {
 
@@ -33,6 +37,13 @@ class ModalWindow : public WindowBase {
   // monitor), disables the owner and dispatches messages until the dialog
   // has closed.
   void RunModalLoop(HWND initialFocus);
+  // Builds the dialog's controls from its layout, once it is created; the
+  // commands of a control come to OnCommand as its index in the layout.
+  void BuildLayout(std::span<const res::LayoutControl> layout);
+  bool HasControls() const { return controls_ != nullptr; }
+  const LayoutWindows& Controls() const { return *controls_; }
+  LayoutWindows& Controls() { return *controls_; }
+  int ControlOfId(int id) const override;
 
   // The logic's close handler: leaves the topmost band and the own-window
   // registry.
@@ -47,6 +58,7 @@ class ModalWindow : public WindowBase {
   void RunCloseHandler();
   void PlaceOverOwner();
 
+  std::unique_ptr<LayoutWindows> controls_;
   bool closeHandled_ = false;
 };
 

@@ -55,8 +55,13 @@ LRESULT CALLBACK WindowBase::Route(HWND hwnd, UINT message, WPARAM wParam, LPARA
   auto* self = reinterpret_cast<WindowBase*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (message == WM_COMMAND) {
-    const int control = self->ControlOfId(LOWORD(wParam));
-    if (control >= 0) self->OnCommand(control, HIWORD(wParam));
+    const int id = LOWORD(wParam);
+    const int control = self->ControlOfId(id);
+    if (control >= 0) {
+      self->OnCommand(control, HIWORD(wParam));
+    } else if (id == IDCANCEL) {
+      self->OnEscape();
+    }
     return 0;
   }
   const LRESULT result = self->HandleMessage(hwnd, message, wParam, lParam);

@@ -45,6 +45,9 @@ class WindowBase {
   virtual void OnCommand(int control, int notification);
   // The control of a command's id; negative for an id the window ignores.
   virtual int ControlOfId(int id) const { return id; }
+  // Escape in a window whose keys go through IsDialogMessage (IDCANCEL),
+  // when no control stands for it.
+  virtual void OnEscape() {}
 
   // Messages stop reaching the object; the window stays.
   void Detach();
