@@ -72,8 +72,9 @@ inline constexpr std::array<LayoutControl, kAboutControlCount> kAboutLayout{{
     {ControlKind::kLabel, kAboutVersionBeforeLoad, {2640, 240, 855, 255}, &kAboutVersionFont},
 }};
 
-// The link of each index the dialog's logic names (0 the home page, 1 the
-// e-mail address).
+// The two links, as the dialog's logic names them, and the control of each.
+enum class AboutLink : int { kHomePage, kMail };
+inline constexpr AboutLink kAboutLinkNames[] = {AboutLink::kHomePage, AboutLink::kMail};
 inline constexpr AboutControl kAboutLinks[] = {AboutControl::kHomePageLink,
                                                AboutControl::kMailLink};
 

@@ -65,13 +65,13 @@ void AboutWindow::SetVersionText(std::u16string_view text) {
 
 void AboutWindow::FocusOk() { SetFocus(Controls()[AboutControl::kOk]); }
 
-void AboutWindow::SetLinkTicked(int index, bool ticked) {
-  SendMessageW(links_[static_cast<size_t>(index)], BM_SETCHECK,
+void AboutWindow::SetLinkTicked(res::AboutLink link, bool ticked) {
+  SendMessageW(links_[static_cast<size_t>(res::Index(link))], BM_SETCHECK,
                ticked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void AboutWindow::SetLinkUnderlined(int index, bool underlined) {
-  const size_t i = static_cast<size_t>(index);
+void AboutWindow::SetLinkUnderlined(res::AboutLink link, bool underlined) {
+  const size_t i = static_cast<size_t>(res::Index(link));
   if (underlined_[i] == underlined) return;
   underlined_[i] = underlined;
   SendMessageW(
@@ -114,7 +114,8 @@ void AboutWindow::Paint() {
 LRESULT CALLBACK AboutWindow::LinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR index, DWORD_PTR self) {
   if (message == WM_MOUSEMOVE) {
-    reinterpret_cast<AboutWindow*>(self)->about_.OnLinkMouseMove(static_cast<int>(index));
+    reinterpret_cast<AboutWindow*>(self)->about_.OnLinkMouseMove(
+        static_cast<res::AboutLink>(index));
   } else if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, &AboutWindow::LinkProc, index);
   }
@@ -158,8 +159,8 @@ void AboutWindow::OnCommand(int control, int notification) {
   if (notification != BN_CLICKED) return;
   switch (static_cast<AboutControl>(control)) {
     case AboutControl::kOk: about_.OnOk(); break;
-    case AboutControl::kHomePageLink: about_.OnLinkClick(0); break;
-    case AboutControl::kMailLink: about_.OnLinkClick(1); break;
+    case AboutControl::kHomePageLink: about_.OnLinkClick(res::AboutLink::kHomePage); break;
+    case AboutControl::kMailLink: about_.OnLinkClick(res::AboutLink::kMail); break;
     case AboutControl::kMailHeading:
     case AboutControl::kHomeHeading:
     case AboutControl::kCredit:

@@ -23,8 +23,8 @@ class AboutWindow : public ModalWindow, public AboutView {
   WindowHandle Handle() const override { return FromHwnd(Hwnd()); }
   void SetVersionText(std::u16string_view text) override;
   void FocusOk() override;
-  void SetLinkTicked(int index, bool ticked) override;
-  void SetLinkUnderlined(int index, bool underlined) override;
+  void SetLinkTicked(res::AboutLink link, bool ticked) override;
+  void SetLinkUnderlined(res::AboutLink link, bool underlined) override;
   void Close() override { ModalWindow::Close(); }
 
  private:
