@@ -15,9 +15,12 @@ std::u16string AboutVersionText() {
          DecimalText(TOMARIGI_VERSION_MINOR) + u"." + DecimalText(TOMARIGI_VERSION_PATCH) + u"k";
 }
 
-std::u16string LinkTarget(int index) {
-  if (index == 0) return std::u16string(res::kHomePageAddress);
-  return u"mailto:" + std::u16string(res::kMailAddress);
+std::u16string LinkTarget(res::AboutLink link) {
+  switch (link) {
+    case res::AboutLink::kHomePage: return std::u16string(res::kHomePageAddress);
+    case res::AboutLink::kMail: return u"mailto:" + std::u16string(res::kMailAddress);
+  }
+  return {};
 }
 
 AboutBox::AboutBox(AppState& app, Platform& platform, AboutView& view)
@@ -28,21 +31,20 @@ void AboutBox::OnLoad() {
   view_.SetVersionText(AboutVersionText());
 }
 
-void AboutBox::OnLinkClick(int index) {
+void AboutBox::OnLinkClick(res::AboutLink link) {
   // Unticking the link below raises this handler again; that call stops here.
   if (linkBusy_) return;
   linkBusy_ = true;
   view_.FocusOk();
-  platform_.OpenLink(LinkTarget(index));
-  view_.SetLinkTicked(index, false);
+  platform_.OpenLink(LinkTarget(link));
+  view_.SetLinkTicked(link, false);
   linkBusy_ = false;
 }
 
-void AboutBox::OnLinkMouseMove(int index) { view_.SetLinkUnderlined(index, true); }
+void AboutBox::OnLinkMouseMove(res::AboutLink link) { view_.SetLinkUnderlined(link, true); }
 
 void AboutBox::OnBackgroundMouseMove() {
-  view_.SetLinkUnderlined(0, false);
-  view_.SetLinkUnderlined(1, false);
+  for (const res::AboutLink link : res::kAboutLinkNames) view_.SetLinkUnderlined(link, false);
 }
 
 void AboutBox::OnBackgroundMouseUp() { OnBackgroundMouseMove(); }

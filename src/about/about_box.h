@@ -8,6 +8,7 @@
 #include "core/command.h"
 #include "core/dialog_presence.h"
 #include "platform/platform.h"
+#include "resources/about_layout.h"
 
 namespace tomarigi {
 
@@ -18,7 +19,7 @@ class AboutView;
 std::u16string AboutVersionText();
 
 // What each link opens: the home page, and a "mailto:" link.
-std::u16string LinkTarget(int index);
+std::u16string LinkTarget(res::AboutLink link);
 
 // The menu command opens the box over the tag, which stays where it is.
 inline constexpr CommandFrame kAboutCommandFrame{};
@@ -28,8 +29,8 @@ class AboutBox {
   AboutBox(AppState& app, Platform& platform, AboutView& view);
 
   void OnLoad();
-  void OnLinkClick(int index);
-  void OnLinkMouseMove(int index);
+  void OnLinkClick(res::AboutLink link);
+  void OnLinkMouseMove(res::AboutLink link);
   void OnBackgroundMouseMove();
   void OnBackgroundMouseUp();
   void OnOk();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "resources/about_layout.h"
 
 namespace tomarigi {
 
@@ -13,10 +14,9 @@ class AboutView {
   virtual WindowHandle Handle() const = 0;
   virtual void SetVersionText(std::u16string_view text) = 0;
   virtual void FocusOk() = 0;
-  // Link `index` (0 home page, 1 e-mail) is a check box: its tick and its
-  // caption's underline.
-  virtual void SetLinkTicked(int index, bool ticked) = 0;
-  virtual void SetLinkUnderlined(int index, bool underlined) = 0;
+  // A link is a check box: its tick and its caption's underline.
+  virtual void SetLinkTicked(res::AboutLink link, bool ticked) = 0;
+  virtual void SetLinkUnderlined(res::AboutLink link, bool underlined) = 0;
   // Closes the dialog; AboutBox::OnClose runs on the way.
   virtual void Close() = 0;
 };

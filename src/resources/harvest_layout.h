@@ -1,6 +1,7 @@
 // The text viewer: layout in twips, texts and font.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -14,23 +15,31 @@ inline constexpr std::u16string_view kHarvestCaption = u"Tomarigi - 画面内文
 inline constexpr std::int32_t kHarvestClientWidthTwips = 4680;
 inline constexpr std::int32_t kHarvestClientHeightTwips = 3480;
 
-// In tab order.
-inline constexpr TwipsRect kHarvestAgainButton{720, 3000, 1215, 375};   // "再取得"
-inline constexpr TwipsRect kHarvestList{60, 120, 4515, 2400};           // the harvested lines
-inline constexpr TwipsRect kHarvestCopyButton{2040, 3000, 1215, 375};   // "コピー"
-inline constexpr TwipsRect kHarvestCloseButton{3360, 3000, 1215, 375};  // "閉じる"
-inline constexpr TwipsRect kHarvestMenusCheck{3000, 2640, 1575, 255};   // "メニューも取得"
-
-inline constexpr std::u16string_view kHarvestAgainCaption = u"再取得";
-inline constexpr std::u16string_view kHarvestCopyCaption = u"コピー";
-inline constexpr std::u16string_view kHarvestCloseCaption = u"閉じる";
-inline constexpr std::u16string_view kHarvestMenusCaption = u"メニューも取得";
-
 // The last line when some texts could not be read in time.
 inline constexpr std::u16string_view kHarvestIncompleteNotice =
     u"（応答がないため、一部のテキストを取得できませんでした）";
 
 // The about box's text font.
 inline constexpr FontSpec kHarvestFont = kAboutTextFont;
+
+// The controls in tab order: "再取得" first, so it has the focus when the
+// viewer opens. Each names its entry in kHarvestLayout.
+enum class HarvestControl : int {
+  kHarvestAgain,
+  kList,
+  kCopy,
+  kClose,
+  kMenusCheck,
+};
+inline constexpr int kHarvestControlCount = 5;
+
+inline constexpr std::array<LayoutControl, kHarvestControlCount> kHarvestLayout{{
+    {ControlKind::kButton, u"再取得", {720, 3000, 1215, 375}, &kHarvestFont},
+    {ControlKind::kLineList, u"", {60, 120, 4515, 2400}, &kHarvestFont},
+    {ControlKind::kButton, u"コピー", {2040, 3000, 1215, 375}, &kHarvestFont},
+    // "閉じる" is the dialog's cancel: Escape presses it.
+    {ControlKind::kCancelButton, u"閉じる", {3360, 3000, 1215, 375}, &kHarvestFont},
+    {ControlKind::kCheck, u"メニューも取得", {3000, 2640, 1575, 255}, &kHarvestFont},
+}};
 
 }  // namespace tomarigi::res

@@ -1,10 +1,12 @@
 // The time-format dialog: its layout in twips and captions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "resources/layout.h"
+#include "resources/settings_layout.h"
 
 namespace tomarigi::res {
 
@@ -12,8 +14,8 @@ inline constexpr std::u16string_view kTimeFormatCaption = u"Tomarigi - 時刻形
 inline constexpr std::int32_t kTimeFormatClientWidthTwips = 6390;
 inline constexpr std::int32_t kTimeFormatClientHeightTwips = 3735;
 
-// The controls in tab order; each index names its entry in kTimeFormatLayout.
-enum TimeFormatControl : int {
+// The controls in tab order; each names its entry in kTimeFormatLayout.
+enum class TimeFormatControl : int {
   kCatalogueList,
   kExplanation,
   kSimpleMode,
@@ -24,20 +26,28 @@ enum TimeFormatControl : int {
   kFormatBox,
   kFormatOk,
   kFormatCancel,
-  kTimeFormatControlCount,
 };
+inline constexpr int kTimeFormatControlCount = 10;
 
-inline constexpr LayoutControl kTimeFormatLayout[kTimeFormatControlCount] = {
-    {ControlKind::kList, u"", {120, 600, 2895, 2940}},
-    {ControlKind::kMultiLineText, u"", {3120, 600, 3135, 1695}},
-    {ControlKind::kOption, u"簡易", {120, 120, 720, 375}, -1, {}, TextAlign::kLeft, true},
-    {ControlKind::kOption, u"詳細", {840, 120, 735, 375}},
-    {ControlKind::kButton, u"追加", {3120, 2400, 975, 375}},
-    {ControlKind::kButton, u"入れ替え", {4200, 2400, 975, 375}},
-    {ControlKind::kButton, u"規定値", {5280, 2400, 975, 375}},
-    {ControlKind::kEdit, u"", {3120, 2880, 3135, 270}},
-    {ControlKind::kButton, u"OK", {4320, 3240, 960, 375}},
-    {ControlKind::kButton, u"キャンセル", {5280, 3240, 975, 375}},
-};
+// In the settings dialog's font.
+inline constexpr std::array<LayoutControl, kTimeFormatControlCount> kTimeFormatLayout{{
+    {ControlKind::kList, u"", {120, 600, 2895, 2940}, &kSettingsFont},
+    {ControlKind::kMultiLineText, u"", {3120, 600, 3135, 1695}, &kSettingsFont},
+    {ControlKind::kOption,
+     u"簡易",
+     {120, 120, 720, 375},
+     &kSettingsFont,
+     -1,
+     {},
+     TextAlign::kLeft,
+     true},
+    {ControlKind::kOption, u"詳細", {840, 120, 735, 375}, &kSettingsFont},
+    {ControlKind::kButton, u"追加", {3120, 2400, 975, 375}, &kSettingsFont},
+    {ControlKind::kButton, u"入れ替え", {4200, 2400, 975, 375}, &kSettingsFont},
+    {ControlKind::kButton, u"規定値", {5280, 2400, 975, 375}, &kSettingsFont},
+    {ControlKind::kEdit, u"", {3120, 2880, 3135, 270}, &kSettingsFont},
+    {ControlKind::kButton, u"OK", {4320, 3240, 960, 375}, &kSettingsFont},
+    {ControlKind::kCancelButton, u"キャンセル", {5280, 3240, 975, 375}, &kSettingsFont},
+}};
 
 }  // namespace tomarigi::res

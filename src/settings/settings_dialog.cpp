@@ -12,7 +12,14 @@
 namespace tomarigi {
 namespace {
 
-using namespace res;  // the control names of the layout
+using res::kCaptureTypeOptions;
+using res::kClockPositionOptions;
+using res::kFileTypeOptions;
+using res::kPngModeOptions;
+using res::kPreviewTag;
+using res::kPreviewWindow;
+using res::kSaveTypeOptions;
+using res::SettingsControl;
 
 constexpr std::int32_t kTimingMin = 1;
 constexpr std::int32_t kTimingMax = 5000;
@@ -29,7 +36,7 @@ std::u16string RefusalMessage(const Settings& s, const std::vector<SettingsText>
   for (const SettingsText text : refused) {
     if (!message.empty()) message += u"\r\n\r\n";
     const bool folder = text == SettingsText::kSaveFolder;
-    message += folder ? kFolderNotStorable : kFormatNotStorable;
+    message += folder ? res::kFolderNotStorable : res::kFormatNotStorable;
     message += u"\r\n\"";
     message += folder ? s.saveFolder : s.formatText;
     message += u'"';
@@ -66,6 +73,7 @@ SettingsDialog::SettingsDialog(AppState& app, const Settings& current, Platform&
       presence_(app.ownWindows, platform) {}
 
 void SettingsDialog::OnLoad() {
+  using enum SettingsControl;
   presence_.Enter(view_.Handle());
 
   const Settings& s = current_;
@@ -84,7 +92,7 @@ void SettingsDialog::OnLoad() {
   view_.SetChecked(kClockPositionOptions[ShownChoice(s.clockPosition)], true);
 
   // JPEG and PNG only with the image writer library.
-  for (const int control : {int{kJpeg}, int{kPng}, int{kJpegFrame}, int{kPngFrame}}) {
+  for (const SettingsControl control : {kJpeg, kPng, kJpegFrame, kPngFrame}) {
     view_.SetShown(control, app_.imageLibraryPresent);
   }
   ApplyVisibility();
@@ -92,8 +100,9 @@ void SettingsDialog::OnLoad() {
 }
 
 void SettingsDialog::ShowValues() {
+  using enum SettingsControl;
   view_.SetText(kTimingValue,
-                DecimalText(view_.ScrollValue(kTimingBar)) + std::u16string(kMilliseconds));
+                DecimalText(view_.ScrollValue(kTimingBar)) + std::u16string(res::kMilliseconds));
   view_.SetText(kQualityValue, DecimalText(view_.ScrollValue(kQualityBar)));
   const PreviewSpot spot =
       PreviewPosition(view_.ScrollValue(kHorizontalAnchor), view_.ScrollValue(kVerticalAnchor));
@@ -101,25 +110,28 @@ void SettingsDialog::ShowValues() {
 }
 
 void SettingsDialog::ApplyVisibility() {
+  using enum SettingsControl;
   view_.SetShown(kFileFrame, view_.Checked(kToFile));
   view_.SetShown(kFolderFrame, view_.Checked(kNameByTime));
 }
 
-void SettingsDialog::OnScroll(int) { ShowValues(); }
+void SettingsDialog::OnScroll(SettingsControl /*bar*/) { ShowValues(); }
 
-void SettingsDialog::OnOptionClicked(int) { ApplyVisibility(); }
+void SettingsDialog::OnOptionClicked(SettingsControl /*option*/) { ApplyVisibility(); }
 
 void SettingsDialog::OnFolderDoubleClick() {
+  using enum SettingsControl;
   if (auto folder = view_.BrowseForFolder(view_.Text(kFolder)); folder && !folder->empty()) {
     view_.SetText(kFolder, *folder);
   }
 }
 
 void SettingsDialog::OnFormatButton() {
+  using enum SettingsControl;
   if (auto format = view_.EditTimeFormat()) view_.SetText(kClockFormat, *format);
 }
 
-int SettingsDialog::OptionValue(std::span<const int> group) const {
+int SettingsDialog::OptionValue(res::OptionGroup group) const {
   for (size_t i = 0; i < group.size(); ++i) {
     if (view_.Checked(group[i])) return static_cast<int>(i);
   }
@@ -127,6 +139,7 @@ int SettingsDialog::OptionValue(std::span<const int> group) const {
 }
 
 void SettingsDialog::OnOk() {
+  using enum SettingsControl;
   Settings s = current_;
   s.timing = view_.ScrollValue(kTimingBar);
   s.positionX = view_.ScrollValue(kHorizontalAnchor);
@@ -150,7 +163,7 @@ void SettingsDialog::OnOk() {
     return;
   }
   if (!result.written) {
-    view_.ShowWarning(std::u16string(kSettingsNotSaved) + u"\r\n\"" +
+    view_.ShowWarning(std::u16string(res::kSettingsNotSaved) + u"\r\n\"" +
                       SettingsFilePath(app_.appFolder) + u"\"\r\n" + result.reason);
     return;
   }

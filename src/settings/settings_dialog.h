@@ -11,6 +11,7 @@
 #include "core/command.h"
 #include "core/dialog_presence.h"
 #include "platform/platform.h"
+#include "resources/settings_layout.h"
 #include "settings/settings.h"
 
 namespace tomarigi {
@@ -58,9 +59,9 @@ class SettingsDialog {
 
   void OnLoad();
   // A scroll bar's value changed (also while its thumb is dragged).
-  void OnScroll(int control);
+  void OnScroll(res::SettingsControl bar);
   // An option button was clicked.
-  void OnOptionClicked(int control);
+  void OnOptionClicked(res::SettingsControl option);
   void OnFolderDoubleClick();
   void OnFormatButton();
   // Stores every control, saves Setting.ini and closes; a folder or format
@@ -76,7 +77,7 @@ class SettingsDialog {
 
   // The index in `group` of its first selected button, or the group's size
   // when none is selected.
-  int OptionValue(std::span<const int> group) const;
+  int OptionValue(res::OptionGroup group) const;
 
  private:
   void ApplyVisibility();

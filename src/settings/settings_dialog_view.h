@@ -1,5 +1,5 @@
 // What the settings dialog's logic needs of its on-screen window. Controls
-// are named by their index in res::kSettingsLayout.
+// are named by their entry in res::kSettingsLayout.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "resources/settings_layout.h"
 
 namespace tomarigi {
 
@@ -17,16 +18,16 @@ class SettingsDialogView {
   virtual WindowHandle Handle() const = 0;
 
   // Scroll bars: their range is set by the view from the layout's meaning.
-  virtual void SetScrollValue(int control, std::int32_t value) = 0;
-  virtual std::int32_t ScrollValue(int control) const = 0;
+  virtual void SetScrollValue(res::SettingsControl control, std::int32_t value) = 0;
+  virtual std::int32_t ScrollValue(res::SettingsControl control) const = 0;
   // Option buttons and the check box.
-  virtual void SetChecked(int control, bool checked) = 0;
-  virtual bool Checked(int control) const = 0;
+  virtual void SetChecked(res::SettingsControl control, bool checked) = 0;
+  virtual bool Checked(res::SettingsControl control) const = 0;
   // Edit boxes and labels.
-  virtual void SetText(int control, std::u16string_view text) = 0;
-  virtual std::u16string Text(int control) const = 0;
+  virtual void SetText(res::SettingsControl control, std::u16string_view text) = 0;
+  virtual std::u16string Text(res::SettingsControl control) const = 0;
   // A control and, for a frame, everything in it.
-  virtual void SetShown(int control, bool shown) = 0;
+  virtual void SetShown(res::SettingsControl control, bool shown) = 0;
   // The tag of the position preview, in twips within the anchor frame.
   virtual void MovePreviewTag(std::int32_t left, std::int32_t top) = 0;
 

@@ -14,7 +14,7 @@ class AboutBoxTest : public ::testing::Test {
  protected:
   AboutBoxTest() : view(desktop), about(app, desktop, view) {
     app.ownWindows.RegisterOwnWindow(WindowHandle{0x77});  // the tag window
-    view.onTickChanged = [this](int index) { about.OnLinkClick(index); };
+    view.onTickChanged = [this](res::AboutLink link) { about.OnLinkClick(link); };
   }
 
   fake::FakeDesktop desktop;
@@ -55,7 +55,7 @@ TEST(ShortVersionLabel, RunsTheMinorAndRevisionNumbersTogether) {
 
 TEST_F(AboutBoxTest, ALinkOpensOnceAndIsUntickedWithTheFocusOnOk) {
   about.OnLoad();
-  for (const int link : {0, 1}) {
+  for (const res::AboutLink link : res::kAboutLinkNames) {
     view.Tick(link);
     about.OnLinkClick(link);
     EXPECT_FALSE(view.Ticked(link));
@@ -67,18 +67,19 @@ TEST_F(AboutBoxTest, ALinkOpensOnceAndIsUntickedWithTheFocusOnOk) {
 }
 
 TEST_F(AboutBoxTest, HoverUnderlinesOneLinkUntilThePointerCrossesTheBackground) {
-  about.OnLinkMouseMove(0);
-  EXPECT_TRUE(view.Underlined(0));
-  EXPECT_FALSE(view.Underlined(1));
-  about.OnLinkMouseMove(1);
-  EXPECT_TRUE(view.Underlined(0));
-  EXPECT_TRUE(view.Underlined(1));
+  using enum res::AboutLink;
+  about.OnLinkMouseMove(kHomePage);
+  EXPECT_TRUE(view.Underlined(kHomePage));
+  EXPECT_FALSE(view.Underlined(kMail));
+  about.OnLinkMouseMove(kMail);
+  EXPECT_TRUE(view.Underlined(kHomePage));
+  EXPECT_TRUE(view.Underlined(kMail));
   about.OnBackgroundMouseMove();
-  EXPECT_FALSE(view.Underlined(0));
-  EXPECT_FALSE(view.Underlined(1));
-  about.OnLinkMouseMove(1);
+  EXPECT_FALSE(view.Underlined(kHomePage));
+  EXPECT_FALSE(view.Underlined(kMail));
+  about.OnLinkMouseMove(kMail);
   about.OnBackgroundMouseUp();
-  EXPECT_FALSE(view.Underlined(1));
+  EXPECT_FALSE(view.Underlined(kMail));
 }
 
 }  // namespace

@@ -19,26 +19,28 @@ class FakeAboutView : public AboutView {
   WindowHandle Handle() const override { return handle_; }
   void SetVersionText(std::u16string_view text) override { versionText = std::u16string(text); }
   void FocusOk() override { okFocused = true; }
-  void SetLinkTicked(int index, bool ticked) override {
-    ticked_[static_cast<size_t>(index)] = ticked;
+  void SetLinkTicked(res::AboutLink link, bool ticked) override {
+    ticked_[At(link)] = ticked;
     // Changing the tick raises the click handler, as the check box does.
-    if (onTickChanged) onTickChanged(index);
+    if (onTickChanged) onTickChanged(link);
   }
-  void SetLinkUnderlined(int index, bool underlined) override {
-    underlined_[static_cast<size_t>(index)] = underlined;
+  void SetLinkUnderlined(res::AboutLink link, bool underlined) override {
+    underlined_[At(link)] = underlined;
   }
   void Close() override { closeRequested = true; }
 
-  bool Ticked(int index) const { return ticked_[static_cast<size_t>(index)]; }
-  bool Underlined(int index) const { return underlined_[static_cast<size_t>(index)]; }
-  void Tick(int index) { ticked_[static_cast<size_t>(index)] = true; }
+  bool Ticked(res::AboutLink link) const { return ticked_[At(link)]; }
+  bool Underlined(res::AboutLink link) const { return underlined_[At(link)]; }
+  void Tick(res::AboutLink link) { ticked_[At(link)] = true; }
 
   std::u16string versionText{res::kAboutVersionBeforeLoad};
   bool okFocused = false;
   bool closeRequested = false;
-  std::function<void(int)> onTickChanged;
+  std::function<void(res::AboutLink)> onTickChanged;
 
  private:
+  static size_t At(res::AboutLink link) { return static_cast<size_t>(res::Index(link)); }
+
   WindowHandle handle_;
   std::array<bool, 2> ticked_{};
   std::array<bool, 2> underlined_{};

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "resources/about_layout.h"
+#include "resources/harvest_layout.h"
 #include "resources/settings_layout.h"
 #include "resources/time_format_layout.h"
 
@@ -62,16 +64,20 @@ void ExpectApart(std::span<const LayoutControl> layout, std::int32_t clientWidth
 }
 
 TEST(SettingsLayoutTest, ControlsOfOneFrameStandApartButTheCaptionsAndTheQualityValue) {
+  using enum SettingsControl;
   constexpr OnPurpose kMeant[] = {
-      {kToFile, kFileFrame},           // drawn over the file frame's top edge as its caption
-      {kNameByTime, kFolderFrame},     // likewise over the folder frame
-      {kQualityScale, kQualityValue},  // the value at the right end of the centred scale
+      // drawn over the file frame's top edge as its caption
+      {Index(kToFile), Index(kFileFrame)},
+      // likewise over the folder frame
+      {Index(kNameByTime), Index(kFolderFrame)},
+      // the value at the right end of the centred scale
+      {Index(kQualityScale), Index(kQualityValue)},
   };
   ExpectApart(kSettingsLayout, kSettingsClientWidthTwips, kSettingsClientHeightTwips, kMeant);
 }
 
 TEST(SettingsLayoutTest, ThePreviewWithTheTagAtEveryPlaceLiesInsideTheAnchorFrame) {
-  const TwipsRect frame = kSettingsLayout[kAnchorFrame].rect;
+  const TwipsRect frame = kSettingsLayout[Index(SettingsControl::kAnchorFrame)].rect;
   for (const TwipsRect& r : {kPreviewWindow, kPreviewTag}) {
     EXPECT_GE(r.left - kPreviewTag.width, 0);
     EXPECT_LE(r.left + r.width + kPreviewTag.width, frame.width);
@@ -82,6 +88,35 @@ TEST(SettingsLayoutTest, ThePreviewWithTheTagAtEveryPlaceLiesInsideTheAnchorFram
 
 TEST(TimeFormatLayoutTest, ControlsStandApart) {
   ExpectApart(kTimeFormatLayout, kTimeFormatClientWidthTwips, kTimeFormatClientHeightTwips, {});
+}
+
+TEST(AboutLayoutTest, ControlsStandApartButTheTransparentLabelsTouchingTheCredit) {
+  using enum AboutControl;
+  // The version and the notice each reach a pixel into the credit's line.
+  constexpr OnPurpose kMeant[] = {{Index(kCredit), Index(kNotice)},
+                                  {Index(kVersion), Index(kCredit)}};
+  ExpectApart(kAboutLayout, kAboutClientWidthTwips, kAboutClientHeightTwips, kMeant);
+}
+
+TEST(HarvestLayoutTest, ControlsStandApart) {
+  ExpectApart(kHarvestLayout, kHarvestClientWidthTwips, kHarvestClientHeightTwips, {});
+}
+
+// Every row names its font; Enter and Escape each press at most one button.
+TEST(LayoutTest, EveryRowNamesItsFontAndAtMostOneButtonAnswersEachKey) {
+  const std::span<const LayoutControl> layouts[] = {kAboutLayout, kHarvestLayout, kSettingsLayout,
+                                                    kTimeFormatLayout};
+  for (const std::span<const LayoutControl> layout : layouts) {
+    int defaults = 0;
+    int cancels = 0;
+    for (size_t i = 0; i < layout.size(); ++i) {
+      EXPECT_NE(layout[i].font, nullptr) << Name(layout, static_cast<int>(i));
+      defaults += layout[i].kind == ControlKind::kDefaultButton ? 1 : 0;
+      cancels += layout[i].kind == ControlKind::kCancelButton ? 1 : 0;
+    }
+    EXPECT_LE(defaults, 1);
+    EXPECT_LE(cancels, 1);
+  }
 }
 
 }  // namespace

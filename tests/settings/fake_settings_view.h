@@ -1,5 +1,5 @@
 // The settings dialog as a window of the fake desktop: the controls' states
-// by their index in the layout.
+// by their entry in the layout.
 #pragma once
 
 #include <algorithm>
@@ -17,34 +17,36 @@ namespace tomarigi::fake {
 
 class FakeSettingsView : public SettingsDialogView {
  public:
+  using Control = res::SettingsControl;
+
   explicit FakeSettingsView(FakeDesktop& desktop)
       : handle_(desktop.AddWindow(u"Tomarigi - 設定", Rect{400, 300, 883, 751})) {}
 
   WindowHandle Handle() const override { return handle_; }
-  void SetScrollValue(int control, std::int32_t value) override { scroll[control] = value; }
-  std::int32_t ScrollValue(int control) const override {
+  void SetScrollValue(Control control, std::int32_t value) override { scroll[control] = value; }
+  std::int32_t ScrollValue(Control control) const override {
     const auto it = scroll.find(control);
     return it == scroll.end() ? 0 : it->second;
   }
-  void SetChecked(int control, bool value) override {
+  void SetChecked(Control control, bool value) override {
     // Selecting an option clears the others of its group, as the buttons do.
     if (value) {
-      for (const std::span<const int> group : res::kSettingsOptionGroups) {
+      for (const res::OptionGroup group : res::kSettingsOptionGroups) {
         if (std::find(group.begin(), group.end(), control) == group.end()) continue;
-        for (const int option : group) checked.erase(option);
+        for (const Control option : group) checked.erase(option);
       }
       checked.insert(control);
     } else {
       checked.erase(control);
     }
   }
-  bool Checked(int control) const override { return checked.count(control) != 0; }
-  void SetText(int control, std::u16string_view value) override { text[control] = value; }
-  std::u16string Text(int control) const override {
+  bool Checked(Control control) const override { return checked.count(control) != 0; }
+  void SetText(Control control, std::u16string_view value) override { text[control] = value; }
+  std::u16string Text(Control control) const override {
     const auto it = text.find(control);
     return it == text.end() ? std::u16string() : it->second;
   }
-  void SetShown(int control, bool value) override {
+  void SetShown(Control control, bool value) override {
     if (value) {
       hidden.erase(control);
     } else {
@@ -61,19 +63,20 @@ class FakeSettingsView : public SettingsDialogView {
   void Close() override { closeRequested = true; }
 
   // A control is shown when it and every frame around it are.
-  bool Shown(int control) const {
-    for (int i = control; i >= 0; i = res::kSettingsLayout[i].container) {
-      if (hidden.count(i)) return false;
+  bool Shown(Control control) const {
+    for (int i = res::Index(control); i >= 0;
+         i = res::kSettingsLayout[static_cast<size_t>(i)].container) {
+      if (hidden.count(static_cast<Control>(i))) return false;
     }
     return true;
   }
   // The user picks an option (the dialog is told, as by a click).
-  void Click(int option) { SetChecked(option, true); }
+  void Click(Control option) { SetChecked(option, true); }
 
-  std::map<int, std::int32_t> scroll;
-  std::set<int> checked;
-  std::map<int, std::u16string> text;
-  std::set<int> hidden;
+  std::map<Control, std::int32_t> scroll;
+  std::set<Control> checked;
+  std::map<Control, std::u16string> text;
+  std::set<Control> hidden;
   std::pair<std::int32_t, std::int32_t> previewTag{-1, -1};
   std::vector<std::u16string> browsedFrom;
   std::optional<std::u16string> folderChosen;

@@ -11,7 +11,10 @@
 namespace tomarigi {
 namespace {
 
-using namespace res;  // the control names of the layout
+// The settings dialog's controls by name.
+using enum res::SettingsControl;
+using res::kClockPositionOptions;
+using res::kPngModeOptions;
 
 constexpr char16_t kIniPath[] = u"C:\\Tools\\Tomarigi\\Setting.ini";
 
@@ -119,8 +122,8 @@ TEST_F(SettingsDialogTest, WithoutTheImageLibraryOnlyBitmapsAreOffered) {
   dialog.OnLoad();
   EXPECT_TRUE(view.Shown(kBmp));
   EXPECT_TRUE(view.Checked(kBmp));
-  for (const int control : {int{kJpeg}, int{kPng}, int{kJpegFrame}, int{kPngFrame}}) {
-    EXPECT_FALSE(view.Shown(control)) << control;
+  for (const res::SettingsControl control : {kJpeg, kPng, kJpegFrame, kPngFrame}) {
+    EXPECT_FALSE(view.Shown(control)) << res::Index(control);
   }
 }
 
@@ -250,7 +253,7 @@ TEST_F(SettingsDialogTest, AFormatShiftJisCannotHoldIsNeverStored) {
   EXPECT_FALSE(view.closeRequested);
   EXPECT_FALSE(dialog.Saved());
   ASSERT_EQ(view.warnings.size(), 1u);
-  EXPECT_EQ(view.warnings[0], std::u16string(kFormatNotStorable) + u"\r\n\"사진 <hh:mm>\"");
+  EXPECT_EQ(view.warnings[0], std::u16string(res::kFormatNotStorable) + u"\r\n\"사진 <hh:mm>\"");
   EXPECT_EQ(IniBytes(), before);
   EXPECT_EQ(view.Text(kClockFormat), u"사진 <hh:mm>");
 }
@@ -261,8 +264,9 @@ TEST_F(SettingsDialogTest, BothBoxesRefusedAreToldInOneMessage) {
   view.SetText(kClockFormat, u"\U0001F600");
   dialog.OnOk();
   ASSERT_EQ(view.warnings.size(), 1u);
-  EXPECT_EQ(view.warnings[0], std::u16string(kFolderNotStorable) + u"\r\n\"D:\\사진\\\"\r\n\r\n" +
-                                  std::u16string(kFormatNotStorable) + u"\r\n\"\U0001F600\"");
+  EXPECT_EQ(view.warnings[0], std::u16string(res::kFolderNotStorable) +
+                                  u"\r\n\"D:\\사진\\\"\r\n\r\n" +
+                                  std::u16string(res::kFormatNotStorable) + u"\r\n\"\U0001F600\"");
 }
 
 // What OK stores is what the program runs with and what the next start

@@ -243,27 +243,29 @@ TEST(HarvestWin32Test, TheViewersCaptionsFitTheirControlsAt96And144Dpi) {
   // button's edges, a check box's box and gap) are allowed for at their
   // 96-dpi size scaled up.
   WindowDc screen(nullptr);
+  using res::HarvestControl;
   const struct {
-    std::u16string_view caption;
-    res::TwipsRect rect;
+    HarvestControl control;
     int decorationAt96;  // pixels beside the text
   } cases[] = {
-      {res::kHarvestAgainCaption, res::kHarvestAgainButton, 12},
-      {res::kHarvestCopyCaption, res::kHarvestCopyButton, 12},
-      {res::kHarvestCloseCaption, res::kHarvestCloseButton, 12},
-      {res::kHarvestMenusCaption, res::kHarvestMenusCheck, 13 + 5},
+      {HarvestControl::kHarvestAgain, 12},
+      {HarvestControl::kCopy, 12},
+      {HarvestControl::kClose, 12},
+      {HarvestControl::kMenusCheck, 13 + 5},
   };
   for (const int dpi : {96, 144}) {
     GdiObject<HFONT> font(CreateFontFromSpec(res::kHarvestFont, dpi));
     const HGDIOBJ old = SelectObject(screen.Get(), font.Get());
     const int twipsPerPixel = TwipsPerPixel(dpi);
     for (const auto& c : cases) {
-      const std::u16string caption(c.caption);
+      const res::LayoutControl& row =
+          res::kHarvestLayout[static_cast<size_t>(res::Index(c.control))];
+      const std::u16string caption(row.caption);
       SIZE text{};
       GetTextExtentPoint32W(screen.Get(), Wide(caption), static_cast<int>(caption.size()), &text);
-      EXPECT_LE(text.cx + MulDiv(c.decorationAt96, dpi, 96), c.rect.width / twipsPerPixel)
+      EXPECT_LE(text.cx + MulDiv(c.decorationAt96, dpi, 96), row.rect.width / twipsPerPixel)
           << dpi << " dpi, caption of " << caption.size() << " characters";
-      EXPECT_LE(text.cy, c.rect.height / twipsPerPixel) << dpi << " dpi";
+      EXPECT_LE(text.cy, row.rect.height / twipsPerPixel) << dpi << " dpi";
     }
     SelectObject(screen.Get(), old);
   }

@@ -5,48 +5,14 @@
 #include "platform/win32/control_layout.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/screen_scale.h"
-#include "platform/win32/tooltips.h"
 #include "resources/about_layout.h"
 
 namespace tomarigi::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TomarigiAbout";
-constexpr int kHomePageLinkId = 100;
-constexpr int kMailLinkId = 101;
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-
-// The controls, front to back; "OK" first in the tab order, so it has the
-// focus when the dialog opens.
-enum Control {
-  kOk,
-  kHomePageLink,
-  kMailLink,
-  kMailHeading,
-  kHomeHeading,
-  kCredit,
-  kNotice,
-  kVersion
-};
-constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
-constexpr DWORD kLink = WS_TABSTOP | BS_AUTOCHECKBOX;
-const ControlSpec kLayout[] = {
-    {WC_BUTTONW, res::kAboutOkCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, res::kAboutOk, IDOK},
-    {WC_BUTTONW, res::kHomePageAddress, kLink, res::kAboutHomePageLink, kHomePageLinkId},
-    {WC_BUTTONW, res::kMailAddress, kLink, res::kAboutMailLink, kMailLinkId},
-    {WC_STATICW, res::kAboutMailHeadingText, kLabel, res::kAboutMailHeading},
-    {WC_STATICW, res::kAboutHomeHeadingText, kLabel, res::kAboutHomeHeading},
-    {WC_STATICW, res::kAboutCreditText, kLabel, res::kAboutCredit},
-    {WC_STATICW, res::kAboutNoticeText, kLabel, res::kAboutNotice},
-    {WC_STATICW, res::kAboutVersionBeforeLoad, kLabel, res::kAboutVersion},
-};
-
-// Every labelled area of the layout: the pointer over one of them is not
-// over the dialog's own background.
-constexpr res::TwipsRect kLabelAreas[] = {
-    res::kAboutMailHeading, res::kAboutHomeHeading, res::kAboutCredit,      res::kAboutNotice,
-    res::kAboutVersion,     res::kAboutTitle,       res::kAboutTitleShadow,
-};
+using res::AboutControl;
 
 void DrawLayoutText(HDC dc, std::u16string_view text, RECT rect, COLORREF colour) {
   const std::u16string copy(text);
@@ -63,34 +29,22 @@ AboutWindow::~AboutWindow() { Close(); }
 
 bool AboutWindow::Create() {
   const int dpi = ScreenScale::Get().dpiY;
-  linkFont_.Reset(CreateFontFromSpec(res::kAboutLinkFont, dpi));
   res::FontSpec underlined = res::kAboutLinkFont;
   underlined.underline = true;
   linkFontUnderlined_.Reset(CreateFontFromSpec(underlined, dpi));
-  textFont_.Reset(CreateFontFromSpec(res::kAboutTextFont, dpi));
-  creditFont_.Reset(CreateFontFromSpec(res::kAboutCreditFont, dpi));
-  versionFont_.Reset(CreateFontFromSpec(res::kAboutVersionFont, dpi));
   titleFont_.Reset(CreateFontFromSpec(res::kAboutTitleFont, dpi));
 
   if (!CreateModal(kClassName, res::kAboutCaption, res::kAboutClientWidthTwips,
                    res::kAboutClientHeightTwips)) {
     return false;
   }
-  const HFONT fonts[] = {textFont_.Get(), linkFont_.Get(),   linkFont_.Get(), textFont_.Get(),
-                         textFont_.Get(), creditFont_.Get(), textFont_.Get(), versionFont_.Get()};
-  const std::vector<HWND> controls = BuildControls(hwnd_, instance_, kLayout, fonts);
-  ok_ = controls[kOk];
-  links_ = {controls[kHomePageLink], controls[kMailLink]};
-  version_ = controls[kVersion];
-
-  tooltip_ = CreateTooltipWindow(hwnd_, instance_);
-  const std::u16string_view tips[] = {res::kHomePageTooltip, res::kMailTooltip};
-  for (int i = 0; i < 2; ++i) {
+  BuildLayout(res::kAboutLayout);
+  for (size_t i = 0; i < links_.size(); ++i) {
+    links_[i] = Controls()[res::kAboutLinks[i]];
     // Themed check boxes ignore the text colour; the links are plain ones.
     SetWindowTheme(links_[i], L"", L"");
     SetWindowSubclass(links_[i], &AboutWindow::LinkProc, static_cast<UINT_PTR>(i),
                       reinterpret_cast<DWORD_PTR>(this));
-    SetToolTip(tooltip_, TTM_ADDTOOLW, hwnd_, links_[i], std::u16string(tips[i]));
   }
   return true;
 }
@@ -98,43 +52,48 @@ bool AboutWindow::Create() {
 void AboutWindow::RunModal() {
   if (!Create()) return;
   about_.OnLoad();
-  RunModalLoop(ok_);
+  RunModalLoop(Controls()[AboutControl::kOk]);
 }
 
 void AboutWindow::SetVersionText(std::u16string_view text) {
   const std::u16string copy(text);
-  SetWindowTextW(version_, Wide(copy));
+  SetWindowTextW(Controls()[AboutControl::kVersion], Wide(copy));
   // The label is transparent: what lies under it is drawn again too.
-  const RECT area = PixelRect(res::kAboutVersion);
-  InvalidateRect(hwnd_, &area, TRUE);
+  const RECT area = PixelRect(res::kAboutLayout[res::Index(AboutControl::kVersion)].rect);
+  InvalidateRect(Hwnd(), &area, TRUE);
 }
 
-void AboutWindow::FocusOk() { SetFocus(ok_); }
+void AboutWindow::FocusOk() { SetFocus(Controls()[AboutControl::kOk]); }
 
-void AboutWindow::SetLinkTicked(int index, bool ticked) {
-  SendMessageW(links_[static_cast<size_t>(index)], BM_SETCHECK,
+void AboutWindow::SetLinkTicked(res::AboutLink link, bool ticked) {
+  SendMessageW(links_[static_cast<size_t>(res::Index(link))], BM_SETCHECK,
                ticked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void AboutWindow::SetLinkUnderlined(int index, bool underlined) {
-  const size_t i = static_cast<size_t>(index);
+void AboutWindow::SetLinkUnderlined(res::AboutLink link, bool underlined) {
+  const size_t i = static_cast<size_t>(res::Index(link));
   if (underlined_[i] == underlined) return;
   underlined_[i] = underlined;
-  SendMessageW(links_[i], WM_SETFONT,
-               reinterpret_cast<WPARAM>(underlined ? linkFontUnderlined_.Get() : linkFont_.Get()),
-               TRUE);
+  SendMessageW(
+      links_[i], WM_SETFONT,
+      reinterpret_cast<WPARAM>(underlined ? linkFontUnderlined_.Get()
+                                          : Controls().FontOf(res::Index(res::kAboutLinks[i]))),
+      TRUE);
 }
 
 bool AboutWindow::OverLabel(POINT point) const {
-  for (const res::TwipsRect& area : kLabelAreas) {
+  const auto over = [point](const res::TwipsRect& area) {
     const RECT r = PixelRect(area);
-    if (PtInRect(&r, point)) return true;
+    return PtInRect(&r, point) != FALSE;
+  };
+  for (const res::LayoutControl& control : res::kAboutLayout) {
+    if (control.kind == res::ControlKind::kLabel && over(control.rect)) return true;
   }
-  return false;
+  return over(res::kAboutTitle) || over(res::kAboutTitleShadow);
 }
 
 void AboutWindow::Paint() {
-  const PaintDc paint(hwnd_);
+  const PaintDc paint(Hwnd());
   const HDC dc = paint.Get();
   // Back to front: the bar, the title's shadow, the title.
   const RECT bar = PixelRect(res::kAboutBar);
@@ -155,7 +114,8 @@ void AboutWindow::Paint() {
 LRESULT CALLBACK AboutWindow::LinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR index, DWORD_PTR self) {
   if (message == WM_MOUSEMOVE) {
-    reinterpret_cast<AboutWindow*>(self)->about_.OnLinkMouseMove(static_cast<int>(index));
+    reinterpret_cast<AboutWindow*>(self)->about_.OnLinkMouseMove(
+        static_cast<res::AboutLink>(index));
   } else if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, &AboutWindow::LinkProc, index);
   }
@@ -191,18 +151,21 @@ LRESULT AboutWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
       }
       return 0;
     }
-    case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-          case IDOK: about_.OnOk(); break;
-          case IDCANCEL: Close(); break;
-          case kHomePageLinkId: about_.OnLinkClick(0); break;
-          case kMailLinkId: about_.OnLinkClick(1); break;
-          default: break;
-        }
-      }
-      return 0;
-    default: return DefaultHandling(hwnd, message, wParam, lParam);
+    default: return ModalWindow::HandleMessage(hwnd, message, wParam, lParam);
+  }
+}
+
+void AboutWindow::OnCommand(int control, int notification) {
+  if (notification != BN_CLICKED) return;
+  switch (static_cast<AboutControl>(control)) {
+    case AboutControl::kOk: about_.OnOk(); break;
+    case AboutControl::kHomePageLink: about_.OnLinkClick(res::AboutLink::kHomePage); break;
+    case AboutControl::kMailLink: about_.OnLinkClick(res::AboutLink::kMail); break;
+    case AboutControl::kMailHeading:
+    case AboutControl::kHomeHeading:
+    case AboutControl::kCredit:
+    case AboutControl::kNotice:
+    case AboutControl::kVersion: break;
   }
 }
 

@@ -20,11 +20,11 @@ class AboutWindow : public ModalWindow, public AboutView {
   void RunModal();
 
   // AboutView
-  WindowHandle Handle() const override { return FromHwnd(hwnd_); }
+  WindowHandle Handle() const override { return FromHwnd(Hwnd()); }
   void SetVersionText(std::u16string_view text) override;
   void FocusOk() override;
-  void SetLinkTicked(int index, bool ticked) override;
-  void SetLinkUnderlined(int index, bool underlined) override;
+  void SetLinkTicked(res::AboutLink link, bool ticked) override;
+  void SetLinkUnderlined(res::AboutLink link, bool underlined) override;
   void Close() override { ModalWindow::Close(); }
 
  private:
@@ -32,21 +32,16 @@ class AboutWindow : public ModalWindow, public AboutView {
                                    UINT_PTR index, DWORD_PTR self);
   void OnClosing() override { about_.OnClose(); }
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(int control, int notification) override;
+  void OnEscape() override { Close(); }
   bool Create();
   bool OverLabel(POINT point) const;
   void Paint();
 
   AboutBox about_;
-  HWND ok_ = nullptr;
-  HWND version_ = nullptr;
-  HWND tooltip_ = nullptr;
   std::array<HWND, 2> links_{};
   std::array<bool, 2> underlined_{};
-  GdiObject<HFONT> linkFont_;
   GdiObject<HFONT> linkFontUnderlined_;
-  GdiObject<HFONT> textFont_;
-  GdiObject<HFONT> creditFont_;
-  GdiObject<HFONT> versionFont_;
   GdiObject<HFONT> titleFont_;
 };
 

@@ -24,7 +24,7 @@ class Program : public MenuCommands {
   explicit Program(HINSTANCE instance) : instance_(instance) {}
 
   int Run() {
-    if (!tag_.Create(instance_)) return 1;
+    if (!tag_.Create()) return 1;
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
       TranslateMessage(&message);
@@ -81,7 +81,7 @@ class Program : public MenuCommands {
   SettingsCommand settingsCommand_{app_, settings_, platform_, instance_,
                                    [this](HWND owner) { return EditTimeFormat(owner); }};
   AboutCommand about_{app_, platform_, instance_};
-  TagWindow tag_{app_, settings_, platform_, *this};
+  TagWindow tag_{app_, settings_, platform_, *this, instance_};
 };
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include "clock/win32/time_format_window.h"
 
-#include "platform/win32/fonts.h"
-#include "platform/win32/screen_scale.h"
-#include "resources/settings_layout.h"
 #include "resources/time_format_layout.h"
 
 namespace tomarigi::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TomarigiTimeFormat";
-constexpr int kFirstControlId = 1000;
+using res::TimeFormatControl;
 
 }  // namespace
 
@@ -20,21 +17,19 @@ TimeFormatWindow::TimeFormatWindow(OwnWindowRegistry& ownWindows, Platform& plat
 TimeFormatWindow::~TimeFormatWindow() { Close(); }
 
 std::optional<std::u16string> TimeFormatWindow::RunModal() {
-  font_.Reset(CreateFontFromSpec(res::kSettingsFont, ScreenScale::Get().dpiY));
   if (!CreateModal(kClassName, res::kTimeFormatCaption, res::kTimeFormatClientWidthTwips,
                    res::kTimeFormatClientHeightTwips)) {
     return std::nullopt;
   }
-  controls_ = std::make_unique<LayoutWindows>(hwnd_, instance_, res::kTimeFormatLayout, font_.Get(),
-                                              kFirstControlId);
-  SendMessageW((*controls_)[res::kSimpleMode], BM_SETCHECK, BST_CHECKED, 0);
+  BuildLayout(res::kTimeFormatLayout);
+  SendMessageW(Controls()[TimeFormatControl::kSimpleMode], BM_SETCHECK, BST_CHECKED, 0);
   dialog_.OnLoad();
-  RunModalLoop((*controls_)[res::kCatalogueList]);
+  RunModalLoop(Controls()[TimeFormatControl::kCatalogueList]);
   return dialog_.Result();
 }
 
 void TimeFormatWindow::SetEntries(const std::vector<std::u16string>& entries) {
-  const HWND list = (*controls_)[res::kCatalogueList];
+  const HWND list = Controls()[TimeFormatControl::kCatalogueList];
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   for (const std::u16string& entry : entries) {
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(entry)));
@@ -42,58 +37,47 @@ void TimeFormatWindow::SetEntries(const std::vector<std::u16string>& entries) {
 }
 
 std::optional<int> TimeFormatWindow::SelectedEntry() const {
-  const LRESULT selected = SendMessageW((*controls_)[res::kCatalogueList], LB_GETCURSEL, 0, 0);
+  const LRESULT selected =
+      SendMessageW(Controls()[TimeFormatControl::kCatalogueList], LB_GETCURSEL, 0, 0);
   if (selected == LB_ERR) return std::nullopt;
   return static_cast<int>(selected);
 }
 
 void TimeFormatWindow::SetExplanation(std::u16string_view text) {
   const std::u16string copy(text);
-  SetWindowTextW((*controls_)[res::kExplanation], Wide(copy));
+  SetWindowTextW(Controls()[TimeFormatControl::kExplanation], Wide(copy));
 }
 
 void TimeFormatWindow::SetFormat(std::u16string_view text) {
   const std::u16string copy(text);
-  SetWindowTextW((*controls_)[res::kFormatBox], Wide(copy));
+  SetWindowTextW(Controls()[TimeFormatControl::kFormatBox], Wide(copy));
 }
 
 std::u16string TimeFormatWindow::Format() const {
-  return ControlText((*controls_)[res::kFormatBox]);
+  return ControlText(Controls()[TimeFormatControl::kFormatBox]);
 }
 
 void TimeFormatWindow::OnCommand(int control, int notification) {
-  switch (control) {
-    case res::kCatalogueList:
+  switch (static_cast<TimeFormatControl>(control)) {
+    case TimeFormatControl::kCatalogueList:
       if (notification == LBN_SELCHANGE) dialog_.OnEntryClicked();
       if (notification == LBN_DBLCLK) dialog_.OnAppend();
       break;
-    case res::kSimpleMode:
-    case res::kDetailedMode:
-      if (notification == BN_CLICKED) {
-        dialog_.OnModeSelected(control == res::kSimpleMode ? CatalogueMode::kSimple
-                                                           : CatalogueMode::kDetailed);
-      }
+    case TimeFormatControl::kSimpleMode:
+      if (notification == BN_CLICKED) dialog_.OnModeSelected(CatalogueMode::kSimple);
       break;
-    case res::kAppendButton: dialog_.OnAppend(); break;
-    case res::kReplaceButton: dialog_.OnReplace(); break;
-    case res::kDefaultButton: dialog_.OnDefault(); break;
-    case res::kFormatOk: dialog_.OnOk(); break;
-    case res::kFormatCancel: dialog_.OnCancel(); break;
-    default: break;
+    case TimeFormatControl::kDetailedMode:
+      if (notification == BN_CLICKED) dialog_.OnModeSelected(CatalogueMode::kDetailed);
+      break;
+    case TimeFormatControl::kAppendButton: dialog_.OnAppend(); break;
+    case TimeFormatControl::kReplaceButton: dialog_.OnReplace(); break;
+    case TimeFormatControl::kDefaultButton: dialog_.OnDefault(); break;
+    case TimeFormatControl::kFormatOk: dialog_.OnOk(); break;
+    // Escape presses it too.
+    case TimeFormatControl::kFormatCancel: dialog_.OnCancel(); break;
+    case TimeFormatControl::kExplanation:
+    case TimeFormatControl::kFormatBox: break;
   }
-}
-
-LRESULT TimeFormatWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && controls_) {
-    if (LOWORD(wParam) == IDCANCEL) {  // Escape
-      dialog_.OnCancel();
-      return 0;
-    }
-    const int control = controls_->IndexOfId(LOWORD(wParam));
-    if (control >= 0) OnCommand(control, HIWORD(wParam));
-    return 0;
-  }
-  return DefaultHandling(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tomarigi::win32

@@ -2,14 +2,11 @@
 // behaviour is TimeFormatDialog's.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "clock/time_format_dialog.h"
 #include "clock/time_format_view.h"
-#include "platform/win32/control_layout.h"
-#include "platform/win32/handles.h"
 #include "platform/win32/modal_window.h"
 
 namespace tomarigi::win32 {
@@ -24,7 +21,7 @@ class TimeFormatWindow : public ModalWindow, public TimeFormatView {
   std::optional<std::u16string> RunModal();
 
   // TimeFormatView
-  WindowHandle Handle() const override { return FromHwnd(hwnd_); }
+  WindowHandle Handle() const override { return FromHwnd(Hwnd()); }
   void SetEntries(const std::vector<std::u16string>& entries) override;
   std::optional<int> SelectedEntry() const override;
   void SetExplanation(std::u16string_view text) override;
@@ -34,12 +31,9 @@ class TimeFormatWindow : public ModalWindow, public TimeFormatView {
 
  private:
   void OnClosing() override { dialog_.OnClose(); }
-  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
-  void OnCommand(int control, int notification);
+  void OnCommand(int control, int notification) override;
 
   TimeFormatDialog dialog_;
-  GdiObject<HFONT> font_;
-  std::unique_ptr<LayoutWindows> controls_;
 };
 
 }  // namespace tomarigi::win32

@@ -3,37 +3,13 @@
 #include <algorithm>
 
 #include "platform/win32/control_layout.h"
-#include "platform/win32/fonts.h"
-#include "platform/win32/screen_scale.h"
 #include "resources/harvest_layout.h"
 
 namespace tomarigi::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TomarigiHarvest";
-constexpr int kHarvestAgainId = 100;
-constexpr int kListId = 101;
-constexpr int kCopyId = 102;
-constexpr int kMenusCheckId = 103;
-
-// The controls in tab order: "再取得" first, so it has the focus when the
-// viewer opens.
-enum Control { kHarvestAgain, kList, kCopy, kClose, kMenusCheck, kControlCount };
-constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
-// Unsorted, single selection, tabs expanded; keys reach the viewer
-// (WM_VKEYTOITEM) so Ctrl+C can copy.
-constexpr DWORD kListStyle = WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY |
-                             LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | LBS_WANTKEYBOARDINPUT;
-const ControlSpec kLayout[] = {
-    {WC_BUTTONW, res::kHarvestAgainCaption, kButton, res::kHarvestAgainButton, kHarvestAgainId},
-    {WC_LISTBOXW, u"", kListStyle, res::kHarvestList, kListId, -1, WS_EX_CLIENTEDGE},
-    {WC_BUTTONW, res::kHarvestCopyCaption, kButton, res::kHarvestCopyButton, kCopyId},
-    // "閉じる" is the dialog's cancel: Escape presses it.
-    {WC_BUTTONW, res::kHarvestCloseCaption, kButton, res::kHarvestCloseButton, IDCANCEL},
-    {WC_BUTTONW, res::kHarvestMenusCaption, WS_TABSTOP | BS_AUTOCHECKBOX, res::kHarvestMenusCheck,
-     kMenusCheckId},
-};
-static_assert(std::size(kLayout) == kControlCount);
+using res::HarvestControl;
 
 // Shows the wait cursor while it lives.
 class WaitCursor {
@@ -56,17 +32,13 @@ HarvestWindow::HarvestWindow(AppState& app, Platform& platform, HWND owner, HINS
 HarvestWindow::~HarvestWindow() { Close(); }
 
 bool HarvestWindow::Create() {
-  font_.Reset(CreateFontFromSpec(res::kHarvestFont, ScreenScale::Get().dpiY));
   if (!CreateModal(kClassName, res::kHarvestCaption, res::kHarvestClientWidthTwips,
                    res::kHarvestClientHeightTwips)) {
     return false;
   }
-  const HFONT fonts[kControlCount] = {font_.Get(), font_.Get(), font_.Get(), font_.Get(),
-                                      font_.Get()};
-  const std::vector<HWND> controls = BuildControls(hwnd_, instance_, kLayout, fonts);
-  harvestAgain_ = controls[kHarvestAgain];
-  list_ = controls[kList];
-  menusCheck_ = controls[kMenusCheck];
+  BuildLayout(res::kHarvestLayout);
+  list_ = Controls()[HarvestControl::kList];
+  menusCheck_ = Controls()[HarvestControl::kMenusCheck];
   // Menus are harvested too unless the user says otherwise.
   SendMessageW(menusCheck_, BM_SETCHECK, BST_CHECKED, 0);
   return true;
@@ -78,7 +50,7 @@ void HarvestWindow::RunModal() {
     const WaitCursor wait;
     viewer_.OnLoad();
   }
-  RunModalLoop(harvestAgain_);
+  RunModalLoop(Controls()[HarvestControl::kHarvestAgain]);
 }
 
 void HarvestWindow::HarvestAgain() {
@@ -103,7 +75,7 @@ void HarvestWindow::AddLines(std::span<const std::u16string> lines) {
   LONG widest = static_cast<LONG>(SendMessageW(list_, LB_GETHORIZONTALEXTENT, 0, 0));
   {
     const WindowDc dc(list_);
-    const Selection font(dc.Get(), font_.Get());
+    const Selection font(dc.Get(), Controls().FontOf(res::Index(HarvestControl::kList)));
     for (const std::u16string& line : lines) {
       SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(line)));
       // Long lines can be scrolled to: the list is as wide as its widest line.
@@ -122,25 +94,26 @@ int HarvestWindow::SelectedLine() const {
   return selected == LB_ERR ? -1 : static_cast<int>(selected);
 }
 
+void HarvestWindow::OnCommand(int control, int notification) {
+  switch (static_cast<HarvestControl>(control)) {
+    case HarvestControl::kHarvestAgain:
+      if (notification == BN_CLICKED) HarvestAgain();
+      break;
+    case HarvestControl::kCopy:
+      if (notification == BN_CLICKED) viewer_.OnCopy();
+      break;
+    case HarvestControl::kClose:
+      if (notification == BN_CLICKED) viewer_.OnCloseButton();
+      break;
+    case HarvestControl::kList:
+      if (notification == LBN_DBLCLK) viewer_.OnCopy();
+      break;
+    case HarvestControl::kMenusCheck: break;
+  }
+}
+
 LRESULT HarvestWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case kHarvestAgainId:
-          if (HIWORD(wParam) == BN_CLICKED) HarvestAgain();
-          break;
-        case kCopyId:
-          if (HIWORD(wParam) == BN_CLICKED) viewer_.OnCopy();
-          break;
-        case IDCANCEL:
-          if (HIWORD(wParam) == BN_CLICKED) viewer_.OnCloseButton();
-          break;
-        case kListId:
-          if (HIWORD(wParam) == LBN_DBLCLK) viewer_.OnCopy();
-          break;
-        default: break;
-      }
-      return 0;
     case WM_VKEYTOITEM:
       // Ctrl+C in the list copies the selected line.
       if (LOWORD(wParam) == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) &&
@@ -149,7 +122,7 @@ LRESULT HarvestWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
         return -2;  // handled
       }
       return -1;  // the list's own handling
-    default: return DefaultHandling(hwnd, message, wParam, lParam);
+    default: return ModalWindow::HandleMessage(hwnd, message, wParam, lParam);
   }
 }
 

@@ -21,7 +21,7 @@ class HarvestWindow : public ModalWindow, public HarvestView {
   void RunModal();
 
   // HarvestView
-  WindowHandle Handle() const override { return FromHwnd(hwnd_); }
+  WindowHandle Handle() const override { return FromHwnd(Hwnd()); }
   bool MenusTicked() const override;
   void ClearLines() override;
   void AddLines(std::span<const std::u16string> lines) override;
@@ -31,6 +31,7 @@ class HarvestWindow : public ModalWindow, public HarvestView {
  private:
   void OnClosing() override { viewer_.OnClose(); }
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(int control, int notification) override;
   bool Create();
   // A harvest can take up to its budget: the wait cursor shows meanwhile.
   void HarvestAgain();
@@ -38,8 +39,6 @@ class HarvestWindow : public ModalWindow, public HarvestView {
   HarvestViewer viewer_;
   HWND list_ = nullptr;
   HWND menusCheck_ = nullptr;
-  HWND harvestAgain_ = nullptr;
-  GdiObject<HFONT> font_;
 };
 
 }  // namespace tomarigi::win32

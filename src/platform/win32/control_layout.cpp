@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/win32/handles.h"
+#include "platform/win32/fonts.h"
 #include "platform/win32/screen_scale.h"
 #include "platform/win32/tooltips.h"
 
@@ -24,34 +24,6 @@ RECT PixelRect(const res::TwipsRect& r) {
               scale.PixelsY(r.top + r.height)};
 }
 
-std::vector<HWND> BuildControls(HWND parent, HINSTANCE instance,
-                                std::span<const ControlSpec> layout, std::span<const HFONT> fonts) {
-  std::vector<HWND> controls;
-  std::vector<res::TwipsRect> absolute;  // in the client area
-  controls.reserve(layout.size());
-  absolute.reserve(layout.size());
-  for (size_t i = 0; i < layout.size(); ++i) {
-    const ControlSpec& spec = layout[i];
-    res::TwipsRect rect = spec.rect;
-    if (spec.container >= 0 && static_cast<size_t>(spec.container) < i) {
-      rect.left += absolute[static_cast<size_t>(spec.container)].left;
-      rect.top += absolute[static_cast<size_t>(spec.container)].top;
-    }
-    absolute.push_back(rect);
-    const RECT pixels = PixelRect(rect);
-    const std::u16string text(spec.text);
-    HWND control = CreateWindowExW(
-        spec.exStyle, spec.windowClass, Wide(text), WS_CHILD | WS_VISIBLE | spec.style, pixels.left,
-        pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
-    if (control && i < fonts.size() && fonts[i]) {
-      SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts[i]), FALSE);
-    }
-    controls.push_back(control);
-  }
-  return controls;
-}
-
 namespace {
 
 using res::ControlKind;
@@ -63,9 +35,9 @@ struct KindStyle {
 };
 
 // Every control that takes the focus, but the second and later options of a
-// group, starts a group, so the arrow keys move only among the options of
-// one setting (labels between them, which never take the focus, do not
-// break a group).
+// group and the links, starts a group, so the arrow keys move only among the
+// options of one setting (labels between them, which never take the focus,
+// do not break a group).
 KindStyle StyleOf(const res::LayoutControl& control) {
   constexpr DWORD kStop = WS_GROUP | WS_TABSTOP;
   const DWORD align = control.align == res::TextAlign::kRight    ? SS_RIGHT
@@ -77,11 +49,21 @@ KindStyle StyleOf(const res::LayoutControl& control) {
     case ControlKind::kOption:
       return {WC_BUTTONW, BS_AUTORADIOBUTTON | (control.groupStart ? kStop : 0u), 0};
     case ControlKind::kCheck: return {WC_BUTTONW, BS_AUTOCHECKBOX | kStop, 0};
-    case ControlKind::kButton: return {WC_BUTTONW, BS_PUSHBUTTON | kStop, 0};
+    case ControlKind::kLink: return {WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case ControlKind::kButton:
+    case ControlKind::kCancelButton: return {WC_BUTTONW, BS_PUSHBUTTON | kStop, 0};
+    case ControlKind::kDefaultButton: return {WC_BUTTONW, BS_DEFPUSHBUTTON | kStop, 0};
     case ControlKind::kScrollBar: return {WC_SCROLLBARW, SBS_HORZ | kStop, 0};
     case ControlKind::kEdit: return {WC_EDITW, ES_AUTOHSCROLL | kStop, WS_EX_CLIENTEDGE};
     case ControlKind::kList:
       return {WC_LISTBOXW, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | kStop,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::kLineList:
+      // Unsorted, single selection, tabs expanded; keys reach the parent
+      // (WM_VKEYTOITEM), so it can give them meanings of its own.
+      return {WC_LISTBOXW,
+              LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | LBS_WANTKEYBOARDINPUT |
+                  WS_VSCROLL | WS_HSCROLL | kStop,
               WS_EX_CLIENTEDGE};
     case ControlKind::kMultiLineText:
       return {WC_EDITW, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | kStop,
@@ -93,19 +75,27 @@ KindStyle StyleOf(const res::LayoutControl& control) {
 }  // namespace
 
 LayoutWindows::LayoutWindows(HWND parent, HINSTANCE instance,
-                             std::span<const res::LayoutControl> layout, HFONT font, int firstId)
+                             std::span<const res::LayoutControl> layout, int firstId)
     : layout_(layout), shown_(layout.size(), true), firstId_(firstId) {
-  std::vector<ControlSpec> specs;
-  specs.reserve(layout.size());
+  CreateFonts();
+  windows_.reserve(layout.size());
   for (size_t i = 0; i < layout.size(); ++i) {
-    const KindStyle kind = StyleOf(layout[i]);
-    specs.push_back(ControlSpec{kind.windowClass, layout[i].caption, kind.style | WS_CLIPSIBLINGS,
-                                layout[i].rect, firstId + static_cast<int>(i), layout[i].container,
-                                kind.exStyle});
+    const res::LayoutControl& control = layout[i];
+    const KindStyle kind = StyleOf(control);
+    const RECT pixels = ClientPixels(control.rect, control.container);
+    const std::u16string text(control.caption);
+    const HWND window =
+        CreateWindowExW(kind.exStyle, kind.windowClass, Wide(text),
+                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kind.style, pixels.left,
+                        pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(i))), instance, nullptr);
+    if (window) {
+      SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(static_cast<int>(i))),
+                   FALSE);
+    }
+    windows_.push_back(window);
   }
-  const std::vector<HFONT> fonts(layout.size(), font);
-  windows_ = BuildControls(parent, instance, specs, fonts);
-  FitTexts(parent, font);
+  FitTexts(parent);
   // Frames go below everything else, a frame inside another above the
   // outer one (a frame comes before its content in the table).
   for (size_t i = layout.size(); i-- > 0;) {
@@ -121,13 +111,39 @@ LayoutWindows::LayoutWindows(HWND parent, HINSTANCE instance,
   }
 }
 
-void LayoutWindows::FitTexts(HWND parent, HFONT font) {
+void LayoutWindows::CreateFonts() {
+  const int dpi = ScreenScale::Get().dpiY;
+  for (const res::LayoutControl& control : layout_) {
+    if (!control.font ||
+        std::find(fontSpecs_.begin(), fontSpecs_.end(), control.font) != fontSpecs_.end()) {
+      continue;
+    }
+    fontSpecs_.push_back(control.font);
+    fonts_.emplace_back(CreateFontFromSpec(*control.font, dpi));
+  }
+}
+
+HFONT LayoutWindows::FontOf(int control) const {
+  const res::FontSpec* spec = layout_[static_cast<size_t>(control)].font;
+  const auto found = std::find(fontSpecs_.begin(), fontSpecs_.end(), spec);
+  if (!spec || found == fontSpecs_.end()) return nullptr;
+  return fonts_[static_cast<size_t>(found - fontSpecs_.begin())].Get();
+}
+
+int LayoutWindows::IdOf(size_t control) const {
+  switch (layout_[control].kind) {
+    case ControlKind::kDefaultButton: return IDOK;
+    case ControlKind::kCancelButton: return IDCANCEL;
+    default: return firstId_ + static_cast<int>(control);
+  }
+}
+
+void LayoutWindows::FitTexts(HWND parent) {
   // The layout's sizes were made for the fonts of the system they came
   // from: where the text of an option, a check box or a one-line label
   // needs more room here, the control grows to the right, as far as its
   // frame allows.
   const WindowDc dc(parent);
-  const Selection selectedFont(dc.Get(), font);
   RECT client{};
   GetClientRect(parent, &client);
   for (size_t i = 0; i < layout_.size(); ++i) {
@@ -136,6 +152,7 @@ void LayoutWindows::FitTexts(HWND parent, HFONT font) {
     const bool oneLineLabel = control.kind == ControlKind::kLabel &&
                               control.align == res::TextAlign::kLeft && control.rect.height <= 255;
     if ((!boxed && !oneLineLabel) || control.caption.empty()) continue;
+    const Selection selectedFont(dc.Get(), FontOf(static_cast<int>(i)));
     const std::u16string text(control.caption);
     SIZE size{};
     GetTextExtentPoint32W(dc.Get(), Wide(text), static_cast<int>(text.size()), &size);
@@ -154,10 +171,11 @@ void LayoutWindows::FitTexts(HWND parent, HFONT font) {
 }
 
 int LayoutWindows::IndexOfId(int id) const {
-  const int index = id - firstId_;
-  return index >= 0 && static_cast<size_t>(index) < windows_.size() ? index : -1;
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    if (IdOf(i) == id) return static_cast<int>(i);
+  }
+  return -1;
 }
-
 int LayoutWindows::IndexOf(HWND window) const {
   for (size_t i = 0; i < windows_.size(); ++i) {
     if (windows_[i] == window) return static_cast<int>(i);

@@ -4,25 +4,14 @@
 
 #include <span>
 #include <string>
-#include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 #include "resources/layout.h"
 
 namespace tomarigi::win32 {
-
-struct ControlSpec {
-  const wchar_t* windowClass;  // WC_BUTTONW, WC_STATICW, ...
-  std::u16string_view text;
-  DWORD style;  // besides WS_CHILD | WS_VISIBLE
-  res::TwipsRect rect;
-  int id = 0;
-  // Index in the same table of the frame whose position `rect` is relative
-  // to; -1 for the window's client area. A frame comes before its content.
-  int container = -1;
-  DWORD exStyle = 0;
-};
 
 // The text of one of the program's own controls.
 std::u16string ControlText(HWND control);
@@ -30,28 +19,31 @@ std::u16string ControlText(HWND control);
 // The pixel rectangle of a twips rectangle at the display's DPI.
 RECT PixelRect(const res::TwipsRect& rect);
 
-// Creates the controls of `layout` in `parent`, in table order (which is
-// also the tab order), each with `fonts[i]` (or none when `fonts` is
-// shorter). Returns their handles in table order.
-std::vector<HWND> BuildControls(HWND parent, HINSTANCE instance,
-                                std::span<const ControlSpec> layout,
-                                std::span<const HFONT> fonts = {});
-
 // The controls of a layout given as data (resources/layout.h), each with
-// the window class and styles of its kind, its tooltip, and its frame.
-// Frames lie below everything else, so a control drawn over a frame's edge
-// (an option serving as the frame's caption) stays visible. Showing and
-// hiding follow the frames: a control shows only while it and every frame
-// around it are shown.
+// the window class and styles of its kind, its font, its tooltip and its
+// frame, in table order (which is also the tab order). Frames lie below
+// everything else, so a control drawn over a frame's edge (an option
+// serving as the frame's caption) stays visible. Showing and hiding follow
+// the frames: a control shows only while it and every frame around it are
+// shown. The fonts live as long as the controls' parent does not outlive
+// this object.
 class LayoutWindows {
  public:
-  // Control i gets the ID firstId + i.
+  // Control i gets the ID firstId + i; a default button IDOK and a cancel
+  // button IDCANCEL, which Enter and Escape press.
   LayoutWindows(HWND parent, HINSTANCE instance, std::span<const res::LayoutControl> layout,
-                HFONT font, int firstId);
+                int firstId);
 
   HWND operator[](int control) const { return windows_[static_cast<size_t>(control)]; }
-  // The control of a WM_COMMAND or WM_HSCROLL, or -1.
+  template <typename Control>
+  requires std::is_enum_v<Control> HWND operator[](Control control) const {
+    return (*this)[res::Index(control)];
+  }
+  // The font control `control` was given.
+  HFONT FontOf(int control) const;
+  // The control of a WM_COMMAND, or -1.
   int IndexOfId(int id) const;
+  // The control of a window (a WM_HSCROLL's bar), or -1.
   int IndexOf(HWND window) const;
   void SetShown(int control, bool shown);
   bool Shown(int control) const;
@@ -59,9 +51,14 @@ class LayoutWindows {
   RECT ClientPixels(res::TwipsRect rect, int container) const;
 
  private:
+  int IdOf(size_t control) const;
+  void CreateFonts();
   void Apply();
-  void FitTexts(HWND parent, HFONT font);
+  void FitTexts(HWND parent);
   std::span<const res::LayoutControl> layout_;
+  // One font for each FontSpec the layout names, in order of first use.
+  std::vector<const res::FontSpec*> fontSpecs_;
+  std::vector<GdiObject<HFONT>> fonts_;
   std::vector<HWND> windows_;
   std::vector<bool> shown_;
   HWND tooltip_ = nullptr;

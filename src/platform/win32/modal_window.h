@@ -7,20 +7,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
+#include "platform/win32/control_layout.h"
+#include "platform/win32/window_base.h"
 #include "platform/win32/windows_api.h"
+#include "resources/layout.h"
 
 namespace tomarigi::win32 {
 
-class ModalWindow {
+class ModalWindow : public WindowBase {
  public:
-  ModalWindow(HWND owner, HINSTANCE instance) : owner_(owner), instance_(instance) {}
-  virtual ~ModalWindow();
-  ModalWindow(const ModalWindow&) = delete;
-  ModalWindow& operator=(const ModalWindow&) = delete;
-
-  HWND Hwnd() const { return hwnd_; }
+  ModalWindow(HWND owner, HINSTANCE instance) : WindowBase(instance), owner_(owner) {}
+  ~ModalWindow() override;
 
   // Ends the dialog: the close handler runs, the owner is enabled again and
   // the window is destroyed.
@@ -36,24 +37,28 @@ class ModalWindow {
   // monitor), disables the owner and dispatches messages until the dialog
   // has closed.
   void RunModalLoop(HWND initialFocus);
+  // Builds the dialog's controls from its layout, once it is created; the
+  // commands of a control come to OnCommand as its index in the layout.
+  void BuildLayout(std::span<const res::LayoutControl> layout);
+  bool HasControls() const { return controls_ != nullptr; }
+  const LayoutWindows& Controls() const { return *controls_; }
+  LayoutWindows& Controls() { return *controls_; }
+  int ControlOfId(int id) const override;
 
   // The logic's close handler: leaves the topmost band and the own-window
   // registry.
   virtual void OnClosing() = 0;
-  // The dialog's messages; what it does not handle goes to DefaultHandling.
-  virtual LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
-  LRESULT DefaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // The dialog's messages (but WM_COMMAND, which comes as OnCommand); what
+  // it does not handle goes here.
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   HWND owner_;
-  HINSTANCE instance_;
-  HWND hwnd_ = nullptr;
 
  private:
-  template <typename T>
-  friend LRESULT CALLBACK RouteToObject(HWND, UINT, WPARAM, LPARAM);
   void RunCloseHandler();
   void PlaceOverOwner();
 
+  std::unique_ptr<LayoutWindows> controls_;
   bool closeHandled_ = false;
 };
 

@@ -12,19 +12,17 @@
 namespace tomarigi::win32 {
 namespace {
 
-using namespace res;  // the control names of the layout
+using res::SettingsControl;
 
 constexpr wchar_t kClassName[] = L"TomarigiSettings";
-constexpr int kFirstControlId = 1000;
-
 struct Range {
-  int control;
+  SettingsControl control;
   int low, high;
 };
-constexpr Range kScrollRanges[] = {{kHorizontalAnchor, 0, 4},
-                                   {kVerticalAnchor, 0, 4},
-                                   {kTimingBar, 1, 5000},
-                                   {kQualityBar, 1, 100}};
+constexpr Range kScrollRanges[] = {{SettingsControl::kHorizontalAnchor, 0, 4},
+                                   {SettingsControl::kVerticalAnchor, 0, 4},
+                                   {SettingsControl::kTimingBar, 1, 5000},
+                                   {SettingsControl::kQualityBar, 1, 100}};
 
 // The folder browser opens at the folder in the box.
 int CALLBACK BrowserStartsAt(HWND browser, UINT message, LPARAM, LPARAM start) {
@@ -45,69 +43,65 @@ SettingsWindow::SettingsWindow(AppState& app, const Settings& current, Platform&
 SettingsWindow::~SettingsWindow() { Close(); }
 
 std::optional<Settings> SettingsWindow::RunModal() {
-  const int dpi = ScreenScale::Get().dpiY;
-  font_.Reset(CreateFontFromSpec(kSettingsFont, dpi));
-  creditFont_.Reset(CreateFontFromSpec(kSettingsCreditFont, dpi));
-  if (!CreateModal(kClassName, kSettingsCaption, kSettingsClientWidthTwips,
-                   kSettingsClientHeightTwips)) {
+  if (!CreateModal(kClassName, res::kSettingsCaption, res::kSettingsClientWidthTwips,
+                   res::kSettingsClientHeightTwips)) {
     return std::nullopt;
   }
-  controls_ = std::make_unique<LayoutWindows>(hwnd_, instance_, kSettingsLayout, font_.Get(),
-                                              kFirstControlId);
-  SendMessageW((*controls_)[kClockCredit], WM_SETFONT, reinterpret_cast<WPARAM>(creditFont_.Get()),
-               FALSE);
+  BuildLayout(res::kSettingsLayout);
   // The quality's value stands inside the scale's label, which was made
   // before it and so lies above it: raised, it is not hidden under the scale.
   // (Labels take no focus, so the tab order stays.)
-  SetWindowPos((*controls_)[kQualityValue], HWND_TOP, 0, 0, 0, 0,
+  SetWindowPos(Controls()[SettingsControl::kQualityValue], HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   for (const Range& range : kScrollRanges) {
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, range.low, range.high, 0, 0, 0};
-    SetScrollInfo((*controls_)[range.control], SB_CTL, &info, FALSE);
+    SetScrollInfo(Controls()[range.control], SB_CTL, &info, FALSE);
   }
-  SetWindowSubclass((*controls_)[kFolder], &SettingsWindow::FolderBoxProc, 0,
+  SetWindowSubclass(Controls()[SettingsControl::kFolder], &SettingsWindow::FolderBoxProc, 0,
                     reinterpret_cast<DWORD_PTR>(this));
   dialog_.OnLoad();
-  RunModalLoop((*controls_)[kHorizontalAnchor]);
+  RunModalLoop(Controls()[SettingsControl::kHorizontalAnchor]);
   return dialog_.Saved();
 }
 
-void SettingsWindow::SetScrollValue(int control, std::int32_t value) {
-  SetScrollPos((*controls_)[control], SB_CTL, value, TRUE);
+void SettingsWindow::SetScrollValue(SettingsControl control, std::int32_t value) {
+  SetScrollPos(Controls()[control], SB_CTL, value, TRUE);
 }
 
-std::int32_t SettingsWindow::ScrollValue(int control) const {
-  return GetScrollPos((*controls_)[control], SB_CTL);
+std::int32_t SettingsWindow::ScrollValue(SettingsControl control) const {
+  return GetScrollPos(Controls()[control], SB_CTL);
 }
 
-void SettingsWindow::SetChecked(int control, bool checked) {
-  SendMessageW((*controls_)[control], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+void SettingsWindow::SetChecked(SettingsControl control, bool checked) {
+  SendMessageW(Controls()[control], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-bool SettingsWindow::Checked(int control) const {
-  return SendMessageW((*controls_)[control], BM_GETCHECK, 0, 0) == BST_CHECKED;
+bool SettingsWindow::Checked(SettingsControl control) const {
+  return SendMessageW(Controls()[control], BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void SettingsWindow::SetText(int control, std::u16string_view text) {
+void SettingsWindow::SetText(SettingsControl control, std::u16string_view text) {
   const std::u16string copy(text);
-  SetWindowTextW((*controls_)[control], Wide(copy));
+  SetWindowTextW(Controls()[control], Wide(copy));
 }
 
-std::u16string SettingsWindow::Text(int control) const {
-  return ControlText((*controls_)[control]);
+std::u16string SettingsWindow::Text(SettingsControl control) const {
+  return ControlText(Controls()[control]);
 }
 
-void SettingsWindow::SetShown(int control, bool shown) {
-  controls_->SetShown(control, shown);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+void SettingsWindow::SetShown(SettingsControl control, bool shown) {
+  Controls().SetShown(res::Index(control), shown);
+  InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 RECT SettingsWindow::PreviewArea() const {
   // The window and every place the tag can take, with their borders.
+  using res::kPreviewTag;
+  using res::kPreviewWindow;
   const res::TwipsRect twips{
       kPreviewWindow.left - kPreviewTag.width, kPreviewWindow.top - kPreviewTag.height,
       kPreviewWindow.width + 2 * kPreviewTag.width, kPreviewWindow.height + 2 * kPreviewTag.height};
-  RECT area = controls_->ClientPixels(twips, kAnchorFrame);
+  RECT area = Controls().ClientPixels(twips, res::Index(SettingsControl::kAnchorFrame));
   InflateRect(&area, 1, 1);
   return area;
 }
@@ -116,24 +110,25 @@ void SettingsWindow::MovePreviewTag(std::int32_t left, std::int32_t top) {
   previewLeft_ = left;
   previewTop_ = top;
   const RECT area = PreviewArea();
-  InvalidateRect(hwnd_, &area, TRUE);
+  InvalidateRect(Hwnd(), &area, TRUE);
 }
 
 void SettingsWindow::PaintPreview() {
-  const PaintDc paint(hwnd_);
+  const PaintDc paint(Hwnd());
   const HDC dc = paint.Get();
   const Selection pen(dc, GetStockObject(DC_PEN));
   SetDCPenColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   const Selection brush(dc, GetStockObject(DC_BRUSH));
   // Lowest first: the target window, its client area, the tag.
   const auto fill = [&](const res::TwipsRect& twips, COLORREF colour) {
-    const RECT r = controls_->ClientPixels(twips, kAnchorFrame);
+    const RECT r = Controls().ClientPixels(twips, res::Index(SettingsControl::kAnchorFrame));
     SetDCBrushColor(dc, colour);
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
   };
-  fill(kPreviewWindow, GetSysColor(COLOR_ACTIVECAPTION));
-  fill(kPreviewClient, GetSysColor(COLOR_WINDOW));
-  fill({previewLeft_, previewTop_, kPreviewTag.width, kPreviewTag.height}, RGB(255, 0, 0));
+  fill(res::kPreviewWindow, GetSysColor(COLOR_ACTIVECAPTION));
+  fill(res::kPreviewClient, GetSysColor(COLOR_WINDOW));
+  fill({previewLeft_, previewTop_, res::kPreviewTag.width, res::kPreviewTag.height},
+       RGB(255, 0, 0));
 }
 
 std::optional<std::u16string> SettingsWindow::BrowseForFolder(std::u16string_view start) {
@@ -141,9 +136,9 @@ std::optional<std::u16string> SettingsWindow::BrowseForFolder(std::u16string_vie
   // The browser selects "C:\" but not "C:\Tools\": no trailing backslash
   // except at a drive's root.
   if (startFolder.size() > 3 && startFolder.back() == u'\\') startFolder.pop_back();
-  const std::u16string title(kFolderBrowserTitle);
+  const std::u16string title(res::kFolderBrowserTitle);
   BROWSEINFOW info{};
-  info.hwndOwner = hwnd_;
+  info.hwndOwner = Hwnd();
   info.lpszTitle = Wide(title);
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   info.lpfn = &BrowserStartsAt;
@@ -157,16 +152,16 @@ std::optional<std::u16string> SettingsWindow::BrowseForFolder(std::u16string_vie
   return FromWide(path.c_str());
 }
 
-std::optional<std::u16string> SettingsWindow::EditTimeFormat() { return editTimeFormat_(hwnd_); }
+std::optional<std::u16string> SettingsWindow::EditTimeFormat() { return editTimeFormat_(Hwnd()); }
 
 void SettingsWindow::ShowWarning(std::u16string_view text) {
   const std::u16string copy(text);
-  const std::u16string caption(kSettingsCaption);
-  MessageBoxW(hwnd_, Wide(copy), Wide(caption), MB_OK | MB_ICONWARNING);
+  const std::u16string caption(res::kSettingsCaption);
+  MessageBoxW(Hwnd(), Wide(copy), Wide(caption), MB_OK | MB_ICONWARNING);
 }
 
 void SettingsWindow::OnScroll(HWND bar, int code) {
-  const int control = controls_->IndexOf(bar);
+  const int control = Controls().IndexOf(bar);
   if (control < 0) return;
   SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
   GetScrollInfo(bar, SB_CTL, &info);
@@ -186,7 +181,7 @@ void SettingsWindow::OnScroll(HWND bar, int code) {
   position = std::clamp(position, info.nMin, info.nMax);
   if (position == info.nPos && code != SB_THUMBTRACK) return;
   SetScrollPos(bar, SB_CTL, position, TRUE);
-  dialog_.OnScroll(control);
+  dialog_.OnScroll(static_cast<SettingsControl>(control));
 }
 
 LRESULT CALLBACK SettingsWindow::FolderBoxProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -199,27 +194,63 @@ LRESULT CALLBACK SettingsWindow::FolderBoxProc(HWND hwnd, UINT message, WPARAM w
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// Neither Enter nor Escape stands for a button of this dialog.
+void SettingsWindow::OnCommand(int control, int notification) {
+  if (notification != BN_CLICKED) return;
+  switch (static_cast<SettingsControl>(control)) {
+    case SettingsControl::kHorizontalAnchor:
+    case SettingsControl::kVerticalAnchor:
+    case SettingsControl::kClockBefore:
+    case SettingsControl::kClockAfter:
+    case SettingsControl::kToClipboard:
+    case SettingsControl::kToFile:
+    case SettingsControl::kAskForName:
+    case SettingsControl::kNameByTime:
+    case SettingsControl::kBmp:
+    case SettingsControl::kJpeg:
+    case SettingsControl::kPng:
+    case SettingsControl::kPngNormal:
+    case SettingsControl::kPngFast:
+    case SettingsControl::kPngSmall:
+      dialog_.OnOptionClicked(static_cast<SettingsControl>(control));
+      break;
+    case SettingsControl::kClockFormatButton: dialog_.OnFormatButton(); break;
+    case SettingsControl::kOk: dialog_.OnOk(); break;
+    case SettingsControl::kCancel: dialog_.OnCancel(); break;
+    case SettingsControl::kAnchorFrame:
+    case SettingsControl::kHorizontalFrame:
+    case SettingsControl::kVerticalFrame:
+    case SettingsControl::kTimingFrame:
+    case SettingsControl::kTimingText:
+    case SettingsControl::kTimingBar:
+    case SettingsControl::kTimingValue:
+    case SettingsControl::kClockFrame:
+    case SettingsControl::kClockPositionText:
+    case SettingsControl::kClockTitleText:
+    case SettingsControl::kClockFormatText:
+    case SettingsControl::kClockFormat:
+    case SettingsControl::kClockCredit:
+    case SettingsControl::kCaptureFrame:
+    case SettingsControl::kFileFrame:
+    case SettingsControl::kFolderFrame:
+    case SettingsControl::kFolder:
+    case SettingsControl::kJpegFrame:
+    case SettingsControl::kProgressive:
+    case SettingsControl::kQualityText:
+    case SettingsControl::kQualityBar:
+    case SettingsControl::kQualityScale:
+    case SettingsControl::kQualityValue:
+    case SettingsControl::kPngFrame:
+    case SettingsControl::kPngModeText: break;
+  }
+}
+
 LRESULT SettingsWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!controls_) return DefaultHandling(hwnd, message, wParam, lParam);
+  if (!HasControls()) return ModalWindow::HandleMessage(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_PAINT: PaintPreview(); return 0;
     case WM_HSCROLL: OnScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam)); return 0;
-    case WM_COMMAND: {
-      // Neither Enter nor Escape stands for a button of this dialog.
-      const int control = controls_->IndexOfId(LOWORD(wParam));
-      if (control < 0 || HIWORD(wParam) != BN_CLICKED) return 0;
-      if (kSettingsLayout[control].kind == ControlKind::kOption) {
-        dialog_.OnOptionClicked(control);
-      } else if (control == kClockFormatButton) {
-        dialog_.OnFormatButton();
-      } else if (control == kOk) {
-        dialog_.OnOk();
-      } else if (control == kCancel) {
-        dialog_.OnCancel();
-      }
-      return 0;
-    }
-    default: return DefaultHandling(hwnd, message, wParam, lParam);
+    default: return ModalWindow::HandleMessage(hwnd, message, wParam, lParam);
   }
 }
 

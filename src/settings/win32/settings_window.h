@@ -29,14 +29,14 @@ class SettingsWindow : public ModalWindow, public SettingsDialogView {
   std::optional<Settings> RunModal();
 
   // SettingsDialogView
-  WindowHandle Handle() const override { return FromHwnd(hwnd_); }
-  void SetScrollValue(int control, std::int32_t value) override;
-  std::int32_t ScrollValue(int control) const override;
-  void SetChecked(int control, bool checked) override;
-  bool Checked(int control) const override;
-  void SetText(int control, std::u16string_view text) override;
-  std::u16string Text(int control) const override;
-  void SetShown(int control, bool shown) override;
+  WindowHandle Handle() const override { return FromHwnd(Hwnd()); }
+  void SetScrollValue(res::SettingsControl control, std::int32_t value) override;
+  std::int32_t ScrollValue(res::SettingsControl control) const override;
+  void SetChecked(res::SettingsControl control, bool checked) override;
+  bool Checked(res::SettingsControl control) const override;
+  void SetText(res::SettingsControl control, std::u16string_view text) override;
+  std::u16string Text(res::SettingsControl control) const override;
+  void SetShown(res::SettingsControl control, bool shown) override;
   void MovePreviewTag(std::int32_t left, std::int32_t top) override;
   std::optional<std::u16string> BrowseForFolder(std::u16string_view start) override;
   std::optional<std::u16string> EditTimeFormat() override;
@@ -48,15 +48,13 @@ class SettingsWindow : public ModalWindow, public SettingsDialogView {
                                         UINT_PTR, DWORD_PTR self);
   void OnClosing() override { dialog_.OnClose(); }
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(int control, int notification) override;
   void OnScroll(HWND bar, int code);
   void PaintPreview();
   RECT PreviewArea() const;
 
   TimeFormatEditor editTimeFormat_;
   SettingsDialog dialog_;
-  GdiObject<HFONT> font_;
-  GdiObject<HFONT> creditFont_;
-  std::unique_ptr<LayoutWindows> controls_;
   std::int32_t previewLeft_ = 0;
   std::int32_t previewTop_ = 0;
 };

@@ -8,7 +8,6 @@
 #include "platform/win32/fonts.h"
 #include "platform/win32/screen_scale.h"
 #include "platform/win32/tooltips.h"
-#include "platform/win32/window_class.h"
 #include "resources/tag_face.h"
 #include "tag/win32/popup_menu.h"
 
@@ -27,22 +26,17 @@ constexpr int kTooltipMaxWidthPixels = 480;
 }  // namespace
 
 TagWindow::TagWindow(AppState& app, const Settings& settings, Platform& platform,
-                     MenuCommands& commands)
-    : app_(app), tag_(app, settings, platform, *this, commands) {}
+                     MenuCommands& commands, HINSTANCE instance)
+    : WindowBase(instance), app_(app), tag_(app, settings, platform, *this, commands) {}
 
 TagWindow::~TagWindow() {
-  if (hwnd_) {
-    tag_.OnClose();
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-  }
+  if (!Hwnd()) return;
+  tag_.OnClose();
+  // Before the label's font goes.
+  DestroyDetached();
 }
 
-bool TagWindow::Create(HINSTANCE instance) {
-  instance_ = instance;
-  RegisterWindowClass(instance, kClassName, &RouteToObject<TagWindow>,
-                      LoadIconW(instance, MAKEINTRESOURCEW(1)));
-
+bool TagWindow::Create() {
   const ScreenScale& scale = ScreenScale::Get();
   font_.Reset(CreateFontFromSpec(res::kTagLabelFont, scale.dpiY));
   RECT outer{0, 0, scale.PixelsX(res::kTagClientWidthTwips),
@@ -52,27 +46,28 @@ bool TagWindow::Create(HINSTANCE instance) {
   const int x = (GetSystemMetrics(SM_CXSCREEN) - outerSize_.width) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - outerSize_.height) / 2;
 
-  hwnd_ = CreateWindowExW(kExStyle, kClassName, L"", kStyle, x, y, outerSize_.width,
-                          outerSize_.height, nullptr, nullptr, instance, this);
-  if (!hwnd_) return false;
+  if (!CreateOwnWindow(kClassName, u"",
+                       {kStyle, kExStyle, x, y, outerSize_.width, outerSize_.height, nullptr})) {
+    return false;
+  }
   // The label: a static control shows the caption; it is transparent to the
   // mouse, so all mouse input reaches the tag window itself.
   label_ = CreateWindowExW(0, WC_STATICW, Wide(std::u16string(res::kTagLabelCaption)),
-                           WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, hwnd_,
-                           nullptr, instance, nullptr);
+                           WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, Hwnd(),
+                           nullptr, instance_, nullptr);
   SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   CreateTooltip();
   tag_.OnLoad();
-  ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
-  UpdateWindow(hwnd_);
+  ShowWindow(Hwnd(), SW_SHOWNOACTIVATE);
+  UpdateWindow(Hwnd());
   return true;
 }
 
 void TagWindow::CreateTooltip() {
-  tooltip_ = CreateTooltipWindow(hwnd_, instance_);
+  tooltip_ = CreateTooltipWindow(Hwnd(), instance_);
   if (!tooltip_) return;
   tooltipText_ = std::u16string(res::kTooltipNoTargetAtStart);
-  SetToolTip(tooltip_, TTM_ADDTOOLW, hwnd_, hwnd_, tooltipText_);
+  SetToolTip(tooltip_, TTM_ADDTOOLW, Hwnd(), Hwnd(), tooltipText_);
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, kTooltipMaxWidthPixels);
 }
 
@@ -85,7 +80,7 @@ SizePixels TagWindow::OuterSizeAt(std::int32_t dpi) const {
 
 SizeTwips TagWindow::ClientSize() const {
   RECT client{};
-  GetClientRect(hwnd_, &client);
+  GetClientRect(Hwnd(), &client);
   const ScreenScale& scale = ScreenScale::Get();
   return SizeTwips{client.right * scale.tppX, client.bottom * scale.tppY};
 }
@@ -101,13 +96,13 @@ void TagWindow::SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t
 
 void TagWindow::SetTooltipText(std::u16string_view text) {
   tooltipText_ = std::u16string(text);
-  if (tooltip_) SetToolTip(tooltip_, TTM_UPDATETIPTEXTW, hwnd_, hwnd_, tooltipText_);
+  if (tooltip_) SetToolTip(tooltip_, TTM_UPDATETIPTEXTW, Hwnd(), Hwnd(), tooltipText_);
 }
 
-void TagWindow::SetShown(bool shown) { ShowWindow(hwnd_, shown ? SW_SHOWNOACTIVATE : SW_HIDE); }
+void TagWindow::SetShown(bool shown) { ShowWindow(Hwnd(), shown ? SW_SHOWNOACTIVATE : SW_HIDE); }
 
 void TagWindow::SetTimerInterval(std::int32_t milliseconds) {
-  SetTimer(hwnd_, kTimerId, static_cast<UINT>(milliseconds), nullptr);
+  SetTimer(Hwnd(), kTimerId, static_cast<UINT>(milliseconds), nullptr);
 }
 
 res::MenuCommand TagWindow::ShowPopupMenu(const TagMenuState& state) {
@@ -115,14 +110,14 @@ res::MenuCommand TagWindow::ShowPopupMenu(const TagMenuState& state) {
   // A popup menu takes keyboard input and closes properly only while its
   // owner has the foreground; the user's window gets it back afterwards.
   foregroundBeforeMenu_ = GetForegroundWindow();
-  SetForegroundWindow(hwnd_);
+  SetForegroundWindow(Hwnd());
   POINT at{};
   GetCursorPos(&at);
   menuOpen_ = true;
   const UINT command = static_cast<UINT>(TrackPopupMenuEx(
-      menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, hwnd_, nullptr));
+      menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, Hwnd(), nullptr));
   menuOpen_ = false;
-  PostMessageW(hwnd_, WM_NULL, 0, 0);
+  PostMessageW(Hwnd(), WM_NULL, 0, 0);
   // Before the command runs: a capture shows the user's window active, as
   // the user sees it, and dialogs take the foreground from it themselves.
   GiveBackForeground();
@@ -131,13 +126,13 @@ res::MenuCommand TagWindow::ShowPopupMenu(const TagMenuState& state) {
 
 void TagWindow::GiveBackForeground() {
   const HWND previous = std::exchange(foregroundBeforeMenu_, nullptr);
-  if (!previous || previous == hwnd_ || !IsWindow(previous)) return;
+  if (!previous || previous == Hwnd() || !IsWindow(previous)) return;
   const WindowHandle foreground = FromHwnd(GetForegroundWindow());
   if (app_.ownWindows.IsOwnWindow(foreground)) SetForegroundWindow(previous);
 }
 
 void TagWindow::Destroy() {
-  if (hwnd_) DestroyWindow(hwnd_);
+  if (Hwnd()) DestroyWindow(Hwnd());
 }
 
 void TagWindow::Shutdown() {
@@ -154,7 +149,7 @@ void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-      SetCapture(hwnd_);
+      SetCapture(Hwnd());
       tag_.OnLabelMouseDown(message == WM_LBUTTONDOWN ? kLeftButton : kRightButton, x, y);
       break;
     case WM_MOUSEMOVE: {
@@ -174,7 +169,7 @@ void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
       // The drop runs before the mouse is let go: letting it go reports a
       // capture change, which would otherwise end the drag first.
       tag_.OnLabelMouseUp(button, x, y);
-      if (!(wParam & (MK_LBUTTON | MK_RBUTTON)) && GetCapture() == hwnd_) ReleaseCapture();
+      if (!(wParam & (MK_LBUTTON | MK_RBUTTON)) && GetCapture() == Hwnd()) ReleaseCapture();
       GiveBackForeground();
       break;
     }
@@ -184,7 +179,6 @@ void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE: hwnd_ = hwnd; break;
     case WM_MOUSEACTIVATE:
       // Clicking or dragging the tag leaves the user's window active.
       return MA_NOACTIVATE;
@@ -217,7 +211,6 @@ LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
-      hwnd_ = nullptr;
       label_ = nullptr;
       tooltip_ = nullptr;
       break;

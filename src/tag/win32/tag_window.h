@@ -7,28 +7,28 @@
 #include <string>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/window_base.h"
 #include "platform/win32/windows_api.h"
 #include "tag/tag.h"
 #include "tag/tag_view.h"
 
 namespace tomarigi::win32 {
 
-class TagWindow : public TagView {
+class TagWindow : public WindowBase, public TagView {
  public:
-  TagWindow(AppState& app, const Settings& settings, Platform& platform, MenuCommands& commands);
+  TagWindow(AppState& app, const Settings& settings, Platform& platform, MenuCommands& commands,
+            HINSTANCE instance);
   ~TagWindow() override;
-  TagWindow(const TagWindow&) = delete;
-  TagWindow& operator=(const TagWindow&) = delete;
 
   // Creates the window, runs the tag's load handler and shows the tag
   // without activating it. Returns false when the window could not be created.
-  bool Create(HINSTANCE instance);
+  bool Create();
   // Runs the tag's close handler (once, however the program ends) and
   // destroys the window.
   void Shutdown();
 
   // TagView
-  WindowHandle Handle() const override { return FromHwnd(hwnd_); }
+  WindowHandle Handle() const override { return FromHwnd(Hwnd()); }
   SizeTwips ClientSize() const override;
   SizePixels OuterSizeAt(std::int32_t dpi) const override;
   void SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
@@ -40,17 +40,13 @@ class TagWindow : public TagView {
   void Destroy() override;
 
  private:
-  template <typename T>
-  friend LRESULT CALLBACK RouteToObject(HWND, UINT, WPARAM, LPARAM);
-  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
   void GiveBackForeground();
   void CreateTooltip();
 
   AppState& app_;
   Tag tag_;
-  HINSTANCE instance_ = nullptr;
-  HWND hwnd_ = nullptr;
   HWND label_ = nullptr;
   HWND tooltip_ = nullptr;
   GdiObject<HFONT> font_;
