@@ -71,7 +71,8 @@ void HarvestWindow::AddLines(std::span<const std::u16string> lines) {
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   size_t characters = 0;
   for (const std::u16string& line : lines) characters += line.size() + 1;
-  SendMessageW(list_, LB_INITSTORAGE, lines.size(), characters * sizeof(wchar_t));
+  SendMessageW(list_, LB_INITSTORAGE, lines.size(),
+               static_cast<LPARAM>(characters * sizeof(wchar_t)));
   LONG widest = static_cast<LONG>(SendMessageW(list_, LB_GETHORIZONTALEXTENT, 0, 0));
   {
     const WindowDc dc(list_);

@@ -266,7 +266,7 @@ int LongestBlueRun(HWND hwnd) {
   for (int y = 0; pixels && y < height; ++y) {
     int run = 0;
     for (int x = 0; x < width; ++x) {
-      const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 4;  // B, G, R
+      const unsigned char* p = pixels + static_cast<size_t>(y * width + x) * 4;  // B, G, R
       const bool blue = p[0] > 160 && p[1] < 110 && p[2] < 110;
       run = blue ? run + 1 : 0;
       longest = std::max(longest, run);
