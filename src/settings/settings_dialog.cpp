@@ -21,13 +21,8 @@ using res::kPreviewWindow;
 using res::kSaveTypeOptions;
 using res::SettingsControl;
 
-constexpr std::int32_t kTimingMin = 1;
-constexpr std::int32_t kTimingMax = 5000;
-constexpr std::int32_t kJpegQualityMin = 1;
-constexpr std::int32_t kJpegQualityMax = 100;
-
-std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) {
-  return value < low ? low : value > high ? high : value;
+std::int32_t Clamp(std::int32_t value, const ScrollRange& range) {
+  return value < range.low ? range.low : value > range.high ? range.high : value;
 }
 
 // One paragraph per text Setting.ini cannot hold: why, and the text itself.
@@ -55,12 +50,10 @@ PreviewSpot PreviewPosition(std::int32_t horizontalCode, std::int32_t verticalCo
 }
 
 std::int32_t ShownTiming(std::int32_t timing) {
-  return timing < kTimingMin ? TimerIntervalFor(timing) : Clamp(timing, kTimingMin, kTimingMax);
+  return timing < kTimingRange.low ? TimerIntervalFor(timing) : Clamp(timing, kTimingRange);
 }
-std::int32_t ShownAnchor(std::int32_t code) { return Clamp(code, 0, 4); }
-std::int32_t ShownJpegQuality(std::int32_t quality) {
-  return Clamp(quality, kJpegQualityMin, kJpegQualityMax);
-}
+std::int32_t ShownAnchor(std::int32_t code) { return Clamp(code, kAnchorRanges[0]); }
+std::int32_t ShownJpegQuality(std::int32_t quality) { return Clamp(quality, kJpegQualityRange); }
 int ShownChoice(std::int32_t value) { return value == 0 ? 0 : 1; }
 int ShownOf3(std::int32_t value) { return value >= 0 && value <= 2 ? value : 0; }
 

@@ -28,6 +28,20 @@ struct PreviewSpot {
 };
 PreviewSpot PreviewPosition(std::int32_t horizontalCode, std::int32_t verticalCode);
 
+// The values the dialog's scroll bars can take: the Win32 view sets them as
+// the bars' ranges, and the logic clamps stored values into them.
+struct ScrollRange {
+  res::SettingsControl control;
+  std::int32_t low = 0;
+  std::int32_t high = 0;
+};
+inline constexpr ScrollRange kAnchorRanges[] = {{res::SettingsControl::kHorizontalAnchor, 0, 4},
+                                                {res::SettingsControl::kVerticalAnchor, 0, 4}};
+inline constexpr ScrollRange kTimingRange{res::SettingsControl::kTimingBar, 1, 5000};
+inline constexpr ScrollRange kJpegQualityRange{res::SettingsControl::kQualityBar, 1, 100};
+inline constexpr ScrollRange kScrollRanges[] = {kAnchorRanges[0], kAnchorRanges[1], kTimingRange,
+                                                kJpegQualityRange};
+
 // Values a hand-edited Setting.ini may hold beyond what the controls can
 // show are shown as the program uses them where a control can show that,
 // otherwise at the nearest value the control has.

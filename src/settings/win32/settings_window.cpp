@@ -15,14 +15,6 @@ namespace {
 using res::SettingsControl;
 
 constexpr wchar_t kClassName[] = L"TomarigiSettings";
-struct Range {
-  SettingsControl control;
-  int low, high;
-};
-constexpr Range kScrollRanges[] = {{SettingsControl::kHorizontalAnchor, 0, 4},
-                                   {SettingsControl::kVerticalAnchor, 0, 4},
-                                   {SettingsControl::kTimingBar, 1, 5000},
-                                   {SettingsControl::kQualityBar, 1, 100}};
 
 // The folder browser opens at the folder in the box.
 int CALLBACK BrowserStartsAt(HWND browser, UINT message, LPARAM, LPARAM start) {
@@ -53,7 +45,7 @@ std::optional<Settings> SettingsWindow::RunModal() {
   // (Labels take no focus, so the tab order stays.)
   SetWindowPos(Controls()[SettingsControl::kQualityValue], HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  for (const Range& range : kScrollRanges) {
+  for (const ScrollRange& range : kScrollRanges) {
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, range.low, range.high, 0, 0, 0};
     SetScrollInfo(Controls()[range.control], SB_CTL, &info, FALSE);
   }
