@@ -131,11 +131,11 @@ HFONT LayoutWindows::FontOf(int control) const {
 }
 
 int LayoutWindows::IdOf(size_t control) const {
-  switch (layout_[control].kind) {
-    case ControlKind::kDefaultButton: return IDOK;
-    case ControlKind::kCancelButton: return IDCANCEL;
-    default: return firstId_ + static_cast<int>(control);
-  }
+  // The dialog manager sends Enter and Escape to these two ids.
+  const ControlKind kind = layout_[control].kind;
+  if (kind == ControlKind::kDefaultButton) return IDOK;
+  if (kind == ControlKind::kCancelButton) return IDCANCEL;
+  return firstId_ + static_cast<int>(control);
 }
 
 void LayoutWindows::FitTexts(HWND parent) {
