@@ -31,6 +31,9 @@ stage "sanitizer tests" ctest --preset native-asan
 stage "windows build" cmake --build --preset windows
 stage "windows unit tests" tools/wine-env.sh ctest --preset windows -L unit --no-tests=error
 stage "e2e tests" tools/wine-env.sh ctest --preset windows -L e2e --no-tests=error
+# The same on a screen at 150 %: every window laid out at its monitor's scale.
+stage "e2e tests at 144 dpi" env TOMARIGI_WINE_DPI=144 \
+  tools/wine-env.sh ctest --preset windows -L e2e --no-tests=error
 
 echo "=== all tests passed" >&2
 printf '%s\n' "${timings[@]}" >&2

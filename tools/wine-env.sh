@@ -7,12 +7,17 @@
 # The command sees WINEPREFIX, DISPLAY, LOCPATH, LANG and WINEDEBUG set, and
 # TOMARIGI_WINE_SESSION=1. The display and the prefix's wineserver are stopped
 # afterwards. With TOMARIGI_USE_DISPLAY=1 the caller's $DISPLAY is used
-# instead of a private one. Sessions on the same prefix are serialised with a lock, so two
-# test runs never share a wineserver on different displays.
+# instead of a private one. With TOMARIGI_WINE_DPI=<n> (96 by default) the
+# session's screen has that many dots per inch, in a prefix of its own.
+# Sessions on the same prefix are serialised with a lock, so two test runs
+# never share a wineserver on different displays.
 set -euo pipefail
 
 cache_dir="${TOMARIGI_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tomarigi}"
-prefix="${TOMARIGI_WINEPREFIX:-$cache_dir/wineprefix}"
+dpi="${TOMARIGI_WINE_DPI:-96}"
+default_prefix="$cache_dir/wineprefix"
+[ "$dpi" = 96 ] || default_prefix="$cache_dir/wineprefix-dpi$dpi"
+prefix="${TOMARIGI_WINEPREFIX:-$default_prefix}"
 locale_dir="$cache_dir/locale"
 # Bump when the prefix set-up below changes, so old prefixes are rebuilt.
 prefix_version=3
@@ -91,6 +96,9 @@ fi
 # the command the same session, already booted: `wine cmd /c exit` returns
 # once wineboot has set up the session and started its services.
 wineserver -p
+# The screen's scale, set afresh each time (a prefix keeps the last one);
+# every program started after this reads it.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 wine cmd /c exit >/dev/null 2>&1 || { echo "wine-env: the Wine session did not start" >&2; exit 1; }
 
 set +e

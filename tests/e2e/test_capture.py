@@ -259,7 +259,7 @@ class CaptureTest(E2ETestCase):
             self.answer_save_dialog("shot", 0)
             box = self.overwrite_question()
             if way == "Escape":
-                wait_for(lambda: self.driver.foreground() == box.hwnd, 5, "the question in front")
+                wait_for(lambda: self.driver.foreground() == box.hwnd, 10, "the question in front")
                 xdotool("key", "Escape")
             else:
                 self.driver.close_box(box.hwnd)

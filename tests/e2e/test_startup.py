@@ -1,5 +1,7 @@
 """The tag window at start and at close."""
 
+import os
+
 import harness
 from harness import (E2ETestCase, TAG_CLASS, WS_BORDER, WS_CAPTION, WS_EX_APPWINDOW,
                      WS_EX_TOOLWINDOW, WS_EX_TOPMOST, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU,
@@ -10,6 +12,11 @@ from harness import (E2ETestCase, TAG_CLASS, WS_BORDER, WS_CAPTION, WS_EX_APPWIN
 # the foreground at start, and the tag would attach itself to it at once.
 NO_TICKS_YET = b"[Main]\r\nTiming=60000\r\n"
 
+# The session's scale (tools/wine-env.sh) and the tag's client area at it:
+# 2490 x 330 twips, rounded to pixels.
+SESSION_DPI = int(os.environ.get("TOMARIGI_WINE_DPI", "96"))
+TAG_CLIENT = ((2490 * SESSION_DPI + 720) // 1440, (330 * SESSION_DPI + 720) // 1440)
+
 
 class StartupTest(E2ETestCase):
     def test_runs_with_the_japanese_code_page(self):
@@ -19,8 +26,8 @@ class StartupTest(E2ETestCase):
         _, tag, launch_seconds = self.start_tag(NO_TICKS_YET)
         print(f"\n  launch to visible tag: {launch_seconds:.2f} s", end=" ")
         metrics = self.driver.metrics()
-        self.assertEqual(metrics["dpi"], 96)
-        self.assertEqual((tag.client_width, tag.client_height), (166, 22))
+        self.assertEqual(metrics["dpi"], SESSION_DPI)
+        self.assertEqual((tag.client_width, tag.client_height), TAG_CLIENT)
         screen_centre = (metrics["width"] // 2, metrics["height"] // 2)
         self.assertLessEqual(abs(tag.centre[0] - screen_centre[0]), 1)
         self.assertLessEqual(abs(tag.centre[1] - screen_centre[1]), 1)
@@ -35,7 +42,7 @@ class StartupTest(E2ETestCase):
         _, tag, _ = self.start_tag()
         labels = self.driver.children(tag.hwnd)
         self.assertEqual([(w.cls, w.text) for w in labels], [("Static", "TomarigiVer.0.01")])
-        self.assertEqual((labels[0].client_width, labels[0].client_height), (166, 22))
+        self.assertEqual((labels[0].client_width, labels[0].client_height), TAG_CLIENT)
 
     def test_tooltip_says_nothing_is_attached(self):
         _, tag, _ = self.start_tag(NO_TICKS_YET)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,22 +25,11 @@ class FakeCommands : public MenuCommands {
         captureWhole_(app, settings, platform, captureView, CaptureArea::kWholeWindow),
         captureClient_(app, settings, platform, captureView, CaptureArea::kClientArea) {}
 
+  // The commands the tests know; any other (the tag's own, the submenus)
+  // is none of theirs.
   Command* Find(res::MenuCommand id) override {
-    switch (id) {
-      case res::MenuCommand::kCaptureWhole: return &captureWhole_;
-      case res::MenuCommand::kCaptureClient: return &captureClient_;
-      case res::MenuCommand::kHarvestTexts: return &harvest_;
-      case res::MenuCommand::kSettings: return &settingsDialog_;
-      case res::MenuCommand::kAbout: return &about_;
-      case res::MenuCommand::kFixTarget:
-      case res::MenuCommand::kTitleClock:
-      case res::MenuCommand::kTargetTopMost:
-      case res::MenuCommand::kExit:
-      case res::MenuCommand::kNone:
-      case res::MenuCommand::kWindowMenu:
-      case res::MenuCommand::kCaptureMenu: return nullptr;
-    }
-    return nullptr;
+    const auto found = wired_.find(id);
+    return found == wired_.end() ? nullptr : found->second;
   }
 
   std::vector<std::string> shownDialogs;  // in the order they opened
@@ -80,6 +70,13 @@ class FakeCommands : public MenuCommands {
                            return TakeSavedSettings(
                                std::exchange(settingsDialogSaves, std::nullopt), settings_);
                          }};
+  const std::map<res::MenuCommand, Command*> wired_{
+      {res::MenuCommand::kCaptureWhole, &captureWhole_},
+      {res::MenuCommand::kCaptureClient, &captureClient_},
+      {res::MenuCommand::kHarvestTexts, &harvest_},
+      {res::MenuCommand::kSettings, &settingsDialog_},
+      {res::MenuCommand::kAbout, &about_},
+  };
 };
 
 }  // namespace tomarigi::fake

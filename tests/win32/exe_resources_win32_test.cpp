@@ -80,8 +80,9 @@ class ExeResourcesTest : public ::testing::Test {
   ResourceModule exe_{ExePath()};
 };
 
-TEST_F(ExeResourcesTest, TheManifestDeclaresLongPathAwareness) {
-  // Paths beyond MAX_PATH then work where the system allows them.
+TEST_F(ExeResourcesTest, TheManifestDeclaresLongPathsAndPerMonitorScales) {
+  // Paths beyond MAX_PATH then work where the system allows them; every
+  // window is drawn at its own monitor's scale.
   HRSRC found = FindResourceW(exe_.Get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
   ASSERT_NE(found, nullptr);
   HGLOBAL loaded = LoadResource(exe_.Get(), found);
@@ -92,6 +93,8 @@ TEST_F(ExeResourcesTest, TheManifestDeclaresLongPathAwareness) {
                           "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
                           "</longPathAware>"),
             std::string::npos);
+  EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+  EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
 }
 
 TEST_F(ExeResourcesTest, StringTableIsTheCatalogueExactly) {

@@ -4,7 +4,6 @@
 
 #include "platform/win32/control_layout.h"
 #include "platform/win32/fonts.h"
-#include "platform/win32/screen_scale.h"
 #include "resources/about_layout.h"
 
 namespace tomarigi::win32 {
@@ -27,17 +26,23 @@ AboutWindow::AboutWindow(AppState& app, Platform& platform, HWND owner, HINSTANC
 
 AboutWindow::~AboutWindow() { Close(); }
 
-bool AboutWindow::Create() {
-  const int dpi = ScreenScale::Get().dpiY;
+void AboutWindow::MakeFonts() {
   res::FontSpec underlined = res::kAboutLinkFont;
   underlined.underline = true;
-  linkFontUnderlined_.Reset(CreateFontFromSpec(underlined, dpi));
-  titleFont_.Reset(CreateFontFromSpec(res::kAboutTitleFont, dpi));
+  linkFontUnderlined_.Reset(CreateFontFromSpec(underlined, Dpi()));
+  titleFont_.Reset(CreateFontFromSpec(res::kAboutTitleFont, Dpi()));
+}
 
+// The controls have their fonts anew (the links plain); the title and the
+// underlined link font are the window's own.
+void AboutWindow::OnScaleChanged() { MakeFonts(); }
+
+bool AboutWindow::Create() {
   if (!CreateModal(kClassName, res::kAboutCaption, res::kAboutClientWidthTwips,
                    res::kAboutClientHeightTwips)) {
     return false;
   }
+  MakeFonts();
   BuildLayout(res::kAboutLayout);
   for (size_t i = 0; i < links_.size(); ++i) {
     links_[i] = Controls()[res::kAboutLinks[i]];
@@ -59,7 +64,7 @@ void AboutWindow::SetVersionText(std::u16string_view text) {
   const std::u16string copy(text);
   SetWindowTextW(Controls()[AboutControl::kVersion], Wide(copy));
   // The label is transparent: what lies under it is drawn again too.
-  const RECT area = PixelRect(res::kAboutLayout[res::Index(AboutControl::kVersion)].rect);
+  const RECT area = PixelRect(res::kAboutLayout[res::Index(AboutControl::kVersion)].rect, Dpi());
   InvalidateRect(Hwnd(), &area, TRUE);
 }
 
@@ -82,8 +87,8 @@ void AboutWindow::SetLinkUnderlined(res::AboutLink link, bool underlined) {
 }
 
 bool AboutWindow::OverLabel(POINT point) const {
-  const auto over = [point](const res::TwipsRect& area) {
-    const RECT r = PixelRect(area);
+  const auto over = [this, point](const res::TwipsRect& area) {
+    const RECT r = PixelRect(area, Dpi());
     return PtInRect(&r, point) != FALSE;
   };
   for (const res::LayoutControl& control : res::kAboutLayout) {
@@ -96,7 +101,7 @@ void AboutWindow::Paint() {
   const PaintDc paint(Hwnd());
   const HDC dc = paint.Get();
   // Back to front: the bar, the title's shadow, the title.
-  const RECT bar = PixelRect(res::kAboutBar);
+  const RECT bar = PixelRect(res::kAboutBar, Dpi());
   {
     const Selection pen(dc, GetStockObject(NULL_PEN));
     const Selection brush(dc, GetSysColorBrush(COLOR_INACTIVECAPTION));
@@ -105,9 +110,9 @@ void AboutWindow::Paint() {
   }
   SetBkMode(dc, TRANSPARENT);
   const Selection font(dc, titleFont_.Get());
-  DrawLayoutText(dc, res::kAboutTitleText, PixelRect(res::kAboutTitleShadow),
+  DrawLayoutText(dc, res::kAboutTitleText, PixelRect(res::kAboutTitleShadow, Dpi()),
                  GetSysColor(COLOR_ACTIVECAPTION));
-  DrawLayoutText(dc, res::kAboutTitleText, PixelRect(res::kAboutTitle),
+  DrawLayoutText(dc, res::kAboutTitleText, PixelRect(res::kAboutTitle, Dpi()),
                  GetSysColor(COLOR_CAPTIONTEXT));
 }
 

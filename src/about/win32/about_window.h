@@ -34,6 +34,8 @@ class AboutWindow : public ModalWindow, public AboutView {
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnCommand(int control, int notification) override;
   void OnEscape() override { Close(); }
+  void MakeFonts();
+  void OnScaleChanged() override;
   bool Create();
   bool OverLabel(POINT point) const;
   void Paint();

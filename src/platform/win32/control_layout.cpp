@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/geometry.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/fonts.h"
-#include "platform/win32/screen_scale.h"
 #include "platform/win32/tooltips.h"
 
 namespace tomarigi::win32 {
@@ -16,12 +17,11 @@ std::u16string ControlText(HWND control) {
   return FromWide(text.data(), static_cast<size_t>(read > 0 ? read : 0));
 }
 
-RECT PixelRect(const res::TwipsRect& r) {
-  const ScreenScale& scale = ScreenScale::Get();
+RECT PixelRect(const res::TwipsRect& r, int dpi) {
   // Both edges are rounded, so neighbouring controls neither overlap nor
   // leave gaps whatever the DPI.
-  return RECT{scale.PixelsX(r.left), scale.PixelsY(r.top), scale.PixelsX(r.left + r.width),
-              scale.PixelsY(r.top + r.height)};
+  return RECT{PixelsFromTwips(r.left, dpi), PixelsFromTwips(r.top, dpi),
+              PixelsFromTwips(r.left + r.width, dpi), PixelsFromTwips(r.top + r.height, dpi)};
 }
 
 namespace {
@@ -75,8 +75,8 @@ KindStyle StyleOf(const res::LayoutControl& control) {
 }  // namespace
 
 LayoutWindows::LayoutWindows(HWND parent, HINSTANCE instance,
-                             std::span<const res::LayoutControl> layout, int firstId)
-    : layout_(layout), shown_(layout.size(), true), firstId_(firstId) {
+                             std::span<const res::LayoutControl> layout, int firstId, int dpi)
+    : layout_(layout), shown_(layout.size(), true), parent_(parent), firstId_(firstId), dpi_(dpi) {
   CreateFonts();
   windows_.reserve(layout.size());
   for (size_t i = 0; i < layout.size(); ++i) {
@@ -95,7 +95,7 @@ LayoutWindows::LayoutWindows(HWND parent, HINSTANCE instance,
     }
     windows_.push_back(window);
   }
-  FitTexts(parent);
+  FitTexts();
   // Frames go below everything else, a frame inside another above the
   // outer one (a frame comes before its content in the table).
   for (size_t i = layout.size(); i-- > 0;) {
@@ -111,8 +111,33 @@ LayoutWindows::LayoutWindows(HWND parent, HINSTANCE instance,
   }
 }
 
+void LayoutWindows::Rescale(int dpi) {
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  // The new fonts go in before the old ones are deleted.
+  std::vector<GdiObject<HFONT>> old = std::move(fonts_);
+  fontSpecs_.clear();
+  fonts_.clear();
+  CreateFonts();
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    SendMessageW(windows_[i], WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(static_cast<int>(i))),
+                 FALSE);
+  }
+  Place();
+  FitTexts();
+  InvalidateRect(parent_, nullptr, TRUE);
+}
+
+void LayoutWindows::Place() {
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    const RECT pixels = ClientPixels(layout_[i].rect, layout_[i].container);
+    SetWindowPos(windows_[i], nullptr, pixels.left, pixels.top, pixels.right - pixels.left,
+                 pixels.bottom - pixels.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 void LayoutWindows::CreateFonts() {
-  const int dpi = ScreenScale::Get().dpiY;
+  const int dpi = dpi_;
   for (const res::LayoutControl& control : layout_) {
     if (!control.font ||
         std::find(fontSpecs_.begin(), fontSpecs_.end(), control.font) != fontSpecs_.end()) {
@@ -138,7 +163,8 @@ int LayoutWindows::IdOf(size_t control) const {
   return firstId_ + static_cast<int>(control);
 }
 
-void LayoutWindows::FitTexts(HWND parent) {
+void LayoutWindows::FitTexts() {
+  const HWND parent = parent_;
   // The layout's sizes were made for the fonts of the system they came
   // from: where the text of an option, a check box or a one-line label
   // needs more room here, the control grows to the right, as far as its
@@ -156,13 +182,14 @@ void LayoutWindows::FitTexts(HWND parent) {
     const std::u16string text(control.caption);
     SIZE size{};
     GetTextExtentPoint32W(dc.Get(), Wide(text), static_cast<int>(text.size()), &size);
-    const int needed = size.cx + (boxed ? GetSystemMetrics(SM_CXMENUCHECK) + 8 : 2);
+    const int needed =
+        size.cx + (boxed ? DpiFunctions::System().Metric(SM_CXMENUCHECK, dpi_) + 8 : 2);
     RECT rect = ClientPixels(control.rect, control.container);
     if (rect.right - rect.left >= needed) continue;
     int limit = client.right;
     if (control.container >= 0) {
       const res::LayoutControl& frame = layout_[static_cast<size_t>(control.container)];
-      limit = ClientPixels(frame.rect, frame.container).right - ScreenScale::Get().PixelsX(60);
+      limit = ClientPixels(frame.rect, frame.container).right - PixelsFromTwips(60, dpi_);
     }
     rect.right = std::min<LONG>(rect.left + needed, std::max<LONG>(rect.right, limit));
     SetWindowPos(windows_[i], nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
@@ -211,7 +238,7 @@ RECT LayoutWindows::ClientPixels(res::TwipsRect rect, int container) const {
     rect.left += layout_[static_cast<size_t>(i)].rect.left;
     rect.top += layout_[static_cast<size_t>(i)].rect.top;
   }
-  return PixelRect(rect);
+  return PixelRect(rect, dpi_);
 }
 
 }  // namespace tomarigi::win32

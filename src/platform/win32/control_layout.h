@@ -1,4 +1,4 @@
-// Child controls placed from twips layouts at the display's DPI, built
+// Child controls placed from twips layouts at their window's scale, built
 // from a table so a dialog's layout reads as data.
 #pragma once
 
@@ -16,8 +16,8 @@ namespace tomarigi::win32 {
 // The text of one of the program's own controls.
 std::u16string ControlText(HWND control);
 
-// The pixel rectangle of a twips rectangle at the display's DPI.
-RECT PixelRect(const res::TwipsRect& rect);
+// The pixel rectangle of a twips rectangle at `dpi`.
+RECT PixelRect(const res::TwipsRect& rect, int dpi);
 
 // The controls of a layout given as data (resources/layout.h), each with
 // the window class and styles of its kind, its font, its tooltip and its
@@ -31,8 +31,14 @@ class LayoutWindows {
  public:
   // Control i gets the ID firstId + i; a default button IDOK and a cancel
   // button IDCANCEL, which Enter and Escape press.
+  // Laid out at `dpi`, the scale of the monitor the parent stands on.
   LayoutWindows(HWND parent, HINSTANCE instance, std::span<const res::LayoutControl> layout,
-                int firstId);
+                int firstId, int dpi);
+
+  // The parent moved to a monitor of another scale: fonts, places and the
+  // fitting of texts are made anew at `dpi`.
+  void Rescale(int dpi);
+  int Dpi() const { return dpi_; }
 
   HWND operator[](int control) const { return windows_[static_cast<size_t>(control)]; }
   template <typename Control>
@@ -53,8 +59,9 @@ class LayoutWindows {
  private:
   int IdOf(size_t control) const;
   void CreateFonts();
+  void Place();
   void Apply();
-  void FitTexts(HWND parent);
+  void FitTexts();
   std::span<const res::LayoutControl> layout_;
   // One font for each FontSpec the layout names, in order of first use.
   std::vector<const res::FontSpec*> fontSpecs_;
@@ -62,7 +69,9 @@ class LayoutWindows {
   std::vector<HWND> windows_;
   std::vector<bool> shown_;
   HWND tooltip_ = nullptr;
+  HWND parent_;
   int firstId_;
+  int dpi_;
 };
 
 }  // namespace tomarigi::win32

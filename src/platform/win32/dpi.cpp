@@ -33,6 +33,7 @@ const DpiFunctions& DpiFunctions::System() {
     const HMODULE user32 = GetModuleHandleW(L"user32.dll");
     f.forWindow_ = Lookup<ForWindow>(user32, "GetDpiForWindow");
     f.adjustForDpi_ = Lookup<AdjustForDpi>(user32, "AdjustWindowRectExForDpi");
+    f.metricForDpi_ = Lookup<MetricForDpi>(user32, "GetSystemMetricsForDpi");
     // shcore.dll stays loaded for the program's life once asked for.
     f.forMonitor_ = Lookup<ForMonitor>(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor");
     return f;
@@ -52,6 +53,12 @@ int DpiFunctions::OfMonitor(HMONITOR monitor) const {
     return static_cast<int>(y);
   }
   return SystemDpi();
+}
+
+int DpiFunctions::Metric(int index, int dpi) const {
+  if (metricForDpi_) return metricForDpi_(index, static_cast<UINT>(dpi));
+  // The system's metric is at the system's scale.
+  return MulDiv(GetSystemMetrics(index), dpi, SystemDpi());
 }
 
 bool DpiFunctions::AdjustWindowRect(RECT& rect, DWORD style, DWORD exStyle, int dpi) const {

@@ -23,16 +23,20 @@ class DpiFunctions {
   // The outer rectangle of a window of that style whose client area is
   // `rect`, at `dpi`.
   bool AdjustWindowRect(RECT& rect, DWORD style, DWORD exStyle, int dpi) const;
+  // A system metric (SM_CXMENUCHECK, ...) at `dpi`.
+  int Metric(int index, int dpi) const;
 
  private:
   using ForWindow = UINT(WINAPI*)(HWND);
   using ForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
   using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  using MetricForDpi = int(WINAPI*)(int, UINT);
 
   DpiFunctions() = default;
   ForWindow forWindow_ = nullptr;
   ForMonitor forMonitor_ = nullptr;
   AdjustForDpi adjustForDpi_ = nullptr;
+  MetricForDpi metricForDpi_ = nullptr;
 };
 
 // The scale of the system (of the primary monitor at logon).

@@ -4,6 +4,7 @@
 
 #include "platform/geometry.h"
 #include "platform/win32/control_layout.h"
+#include "platform/win32/dpi.h"
 
 namespace tomarigi::win32 {
 namespace {
@@ -26,15 +27,42 @@ ModalWindow::~ModalWindow() {
 
 bool ModalWindow::CreateModal(const wchar_t* className, std::u16string_view caption,
                               std::int32_t clientWidthTwips, std::int32_t clientHeightTwips) {
-  RECT outer = PixelRect({0, 0, clientWidthTwips, clientHeightTwips});
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  return CreateOwnWindow(
-      className, caption,
-      {kStyle, kExStyle, 0, 0, outer.right - outer.left, outer.bottom - outer.top, owner_});
+  clientWidthTwips_ = clientWidthTwips;
+  clientHeightTwips_ = clientHeightTwips;
+  // It opens over its owner, so at the scale of the owner's monitor.
+  dpi_ = DpiFunctions::System().OfWindow(owner_);
+  const SIZE outer = OuterSize();
+  if (!CreateOwnWindow(className, caption, {kStyle, kExStyle, 0, 0, outer.cx, outer.cy, owner_})) {
+    return false;
+  }
+  // Created where the system puts a new window, it may stand on another
+  // monitor than its owner for now; it takes its real scale from here.
+  dpi_ = DpiFunctions::System().OfWindow(Hwnd());
+  const SIZE size = OuterSize();
+  SetWindowPos(Hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
+SIZE ModalWindow::OuterSize() const {
+  RECT outer = PixelRect({0, 0, clientWidthTwips_, clientHeightTwips_}, dpi_);
+  DpiFunctions::System().AdjustWindowRect(outer, kStyle, kExStyle, dpi_);
+  return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void ModalWindow::Rescale(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  if (controls_) controls_->Rescale(dpi);
+  OnScaleChanged();
+  // The system's suggestion keeps the window where the user dragged it; the
+  // size is the layout's own at the new scale.
+  const SIZE size = OuterSize();
+  SetWindowPos(Hwnd(), nullptr, suggested.left, suggested.top, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 void ModalWindow::BuildLayout(std::span<const res::LayoutControl> layout) {
-  controls_ = std::make_unique<LayoutWindows>(Hwnd(), instance_, layout, kFirstControlId);
+  controls_ = std::make_unique<LayoutWindows>(Hwnd(), instance_, layout, kFirstControlId, dpi_);
 }
 
 int ModalWindow::ControlOfId(int id) const { return controls_ ? controls_->IndexOfId(id) : -1; }
@@ -101,6 +129,7 @@ void ModalWindow::Close() {
 LRESULT ModalWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE: Close(); return 0;
+    case WM_DPICHANGED: Rescale(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_DESTROY:
       // Also when the owner is destroyed with the dialog still open.
       RunCloseHandler();

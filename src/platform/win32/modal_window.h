@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "platform/win32/control_layout.h"
 #include "platform/win32/window_base.h"
 #include "platform/win32/windows_api.h"
@@ -28,9 +29,10 @@ class ModalWindow : public WindowBase {
   void Close();
 
  protected:
-  // Creates the window hidden, with a client area of the given twips, in
-  // the topmost band (a z-order change before the first show does not
-  // stick under Wine), its messages going to HandleMessage.
+  // Creates the window hidden, with a client area of the given twips at
+  // the scale of its owner's monitor, in the topmost band (a z-order change
+  // before the first show does not stick under Wine), its messages going
+  // to HandleMessage.
   bool CreateModal(const wchar_t* className, std::u16string_view caption,
                    std::int32_t clientWidthTwips, std::int32_t clientHeightTwips);
   // Shows the window centred over its owner (whole on the owner's
@@ -44,6 +46,11 @@ class ModalWindow : public WindowBase {
   const LayoutWindows& Controls() const { return *controls_; }
   LayoutWindows& Controls() { return *controls_; }
   int ControlOfId(int id) const override;
+  // The scale the dialog is laid out at: that of the monitor it stands on.
+  int Dpi() const { return dpi_; }
+  // The dialog moved to a monitor of another scale and is laid out anew;
+  // a dialog that draws or keeps fonts of its own makes them anew here.
+  virtual void OnScaleChanged() {}
 
   // The logic's close handler: leaves the topmost band and the own-window
   // registry.
@@ -57,9 +64,14 @@ class ModalWindow : public WindowBase {
  private:
   void RunCloseHandler();
   void PlaceOverOwner();
+  void Rescale(int dpi, const RECT& suggested);
+  SIZE OuterSize() const;
 
   std::unique_ptr<LayoutWindows> controls_;
   bool closeHandled_ = false;
+  std::int32_t clientWidthTwips_ = 0;
+  std::int32_t clientHeightTwips_ = 0;
+  int dpi_ = kDefaultDpi;
 };
 
 }  // namespace tomarigi::win32

@@ -4,7 +4,6 @@
 
 #include "core/app_state.h"
 #include "platform/win32/fonts.h"
-#include "platform/win32/screen_scale.h"
 #include "resources/settings_layout.h"
 // After <windows.h>, which they need.
 #include <shlobj.h>

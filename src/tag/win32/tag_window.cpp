@@ -6,7 +6,6 @@
 #include "platform/geometry.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/fonts.h"
-#include "platform/win32/screen_scale.h"
 #include "platform/win32/tooltips.h"
 #include "resources/tag_face.h"
 #include "tag/win32/popup_menu.h"
@@ -37,19 +36,19 @@ TagWindow::~TagWindow() {
 }
 
 bool TagWindow::Create() {
-  const ScreenScale& scale = ScreenScale::Get();
-  font_.Reset(CreateFontFromSpec(res::kTagLabelFont, scale.dpiY));
-  RECT outer{0, 0, scale.PixelsX(res::kTagClientWidthTwips),
-             scale.PixelsY(res::kTagClientHeightTwips)};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  outerSize_ = SizePixels{outer.right - outer.left, outer.bottom - outer.top};
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - outerSize_.width) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - outerSize_.height) / 2;
+  // It first shows in the middle of the primary monitor, at its scale.
+  const POINT origin{0, 0};
+  dpi_ = DpiFunctions::System().OfMonitor(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY));
+  font_.Reset(CreateFontFromSpec(res::kTagLabelFont, dpi_));
+  const SizePixels outer = OuterSizeAt(dpi_);
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - outer.width) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - outer.height) / 2;
 
   if (!CreateOwnWindow(kClassName, u"",
-                       {kStyle, kExStyle, x, y, outerSize_.width, outerSize_.height, nullptr})) {
+                       {kStyle, kExStyle, x, y, outer.width, outer.height, nullptr})) {
     return false;
   }
+  dpi_ = DpiFunctions::System().OfWindow(Hwnd());
   // The label: a static control shows the caption; it is transparent to the
   // mouse, so all mouse input reaches the tag window itself.
   label_ = CreateWindowExW(0, WC_STATICW, Wide(std::u16string(res::kTagLabelCaption)),
@@ -78,20 +77,33 @@ SizePixels TagWindow::OuterSizeAt(std::int32_t dpi) const {
   return SizePixels{outer.right - outer.left, outer.bottom - outer.top};
 }
 
+void TagWindow::OnScaleChanged(int dpi) {
+  // The tag moved onto a monitor of another scale (the logic put it on its
+  // target's, or the user dragged it there). It stays where it was put,
+  // at its size and font for the new scale.
+  dpi_ = dpi;
+  GdiObject<HFONT> old(font_.Release());
+  font_.Reset(CreateFontFromSpec(res::kTagLabelFont, dpi_));
+  SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
+  const SizePixels outer = OuterSizeAt(dpi_);
+  SetWindowPos(Hwnd(), nullptr, 0, 0, outer.width, outer.height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const SizeTwips client = ClientSize();
+  SetLabelBounds(0, 0, client.width, client.height);
+}
+
 SizeTwips TagWindow::ClientSize() const {
   RECT client{};
   GetClientRect(Hwnd(), &client);
-  const ScreenScale& scale = ScreenScale::Get();
-  return SizeTwips{client.right * scale.tppX, client.bottom * scale.tppY};
+  return SizeTwips{TwipsFromPixels(client.right, dpi_), TwipsFromPixels(client.bottom, dpi_)};
 }
 
 void TagWindow::SetLabelBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                                std::int32_t height) {
-  const ScreenScale& scale = ScreenScale::Get();
-  const int x = scale.PixelsX(left);
-  const int y = scale.PixelsY(top);
-  ::MoveWindow(label_, x, y, scale.PixelsX(left + width) - x, scale.PixelsY(top + height) - y,
-               TRUE);
+  const int x = PixelsFromTwips(left, dpi_);
+  const int y = PixelsFromTwips(top, dpi_);
+  ::MoveWindow(label_, x, y, PixelsFromTwips(left + width, dpi_) - x,
+               PixelsFromTwips(top + height, dpi_) - y, TRUE);
 }
 
 void TagWindow::SetTooltipText(std::u16string_view text) {
@@ -143,9 +155,11 @@ void TagWindow::Shutdown() {
 void TagWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   // The label sits at the client area's origin, so client coordinates are
   // the label's; the handlers take them in twips.
-  const ScreenScale& scale = ScreenScale::Get();
-  const float x = static_cast<float>(GET_X_LPARAM(lParam) * scale.tppX);
-  const float y = static_cast<float>(GET_Y_LPARAM(lParam) * scale.tppY);
+  // At the tag's own scale, exactly: the logic makes them whole itself.
+  const float x =
+      static_cast<float>(GET_X_LPARAM(lParam)) * kTwipsPerInch / static_cast<float>(dpi_);
+  const float y =
+      static_cast<float>(GET_Y_LPARAM(lParam)) * kTwipsPerInch / static_cast<float>(dpi_);
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -200,6 +214,7 @@ LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_TIMER:
       if (wParam == kTimerId) tag_.OnTick();
       return 0;
+    case WM_DPICHANGED: OnScaleChanged(HIWORD(wParam)); return 0;
     case WM_CLOSE: Shutdown(); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:

@@ -43,6 +43,7 @@ class TagWindow : public WindowBase, public TagView {
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
   void GiveBackForeground();
+  void OnScaleChanged(int dpi);
   void CreateTooltip();
 
   AppState& app_;
@@ -51,7 +52,8 @@ class TagWindow : public WindowBase, public TagView {
   HWND tooltip_ = nullptr;
   GdiObject<HFONT> font_;
   std::u16string tooltipText_;
-  SizePixels outerSize_;
+  // The scale of the monitor the tag stands on.
+  int dpi_ = kDefaultDpi;
   // The window that had the foreground before the popup menu took it.
   HWND foregroundBeforeMenu_ = nullptr;
   // The popup menu holds the mouse while it is open; that is no reason to

@@ -461,9 +461,22 @@ std::string Run(const std::string& line) {
   return "err unknown command";
 }
 
+// The driver sees every window in physical pixels, as a per-monitor aware
+// program does (the program under test is one): a DPI-unaware observer
+// would get every rectangle scaled by the system.
+void BecomePerMonitorAware() {
+  using SetContext = BOOL(WINAPI*)(HANDLE);
+  const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+  if (set && set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) return;
+  SetProcessDPIAware();
+}
+
 }  // namespace
 
 int main() {
+  BecomePerMonitorAware();
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   char buffer[65536];
   while (std::fgets(buffer, sizeof buffer, stdin)) {
