@@ -24,7 +24,7 @@ std::u16string LinkTarget(res::AboutLink link) {
 }
 
 AboutBox::AboutBox(AppState& app, Platform& platform, AboutView& view)
-    : app_(app), platform_(platform), view_(view), presence_(app.ownWindows, platform) {}
+    : platform_(platform), view_(view), presence_(app.ownWindows, platform) {}
 
 void AboutBox::OnLoad() {
   presence_.Enter(view_.Handle());

@@ -37,7 +37,6 @@ class AboutBox {
   void OnClose();
 
  private:
-  AppState& app_;
   Platform& platform_;
   AboutView& view_;
   bool linkBusy_ = false;

@@ -96,7 +96,7 @@ class FakeDesktop : public Platform {
   const FakeWindow& Window(WindowHandle window) const { return windows_.at(window); }
   void SetLocalTime(LocalDateTime time) { localTime_ = time; }
   // Monitors in virtual-screen pixels; the first is the primary one.
-  void SetMonitors(std::vector<Rect> rects) {
+  void SetMonitors(const std::vector<Rect>& rects) {
     monitors_.clear();
     for (const Rect& rect : rects) monitors_.push_back(Monitor{rect, kDefaultDpi});
   }
