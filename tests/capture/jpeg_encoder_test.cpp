@@ -88,9 +88,9 @@ TEST(JpegTest, ChromaIsSubsampledOnlyBelowQuality90) {
   using Sampling = std::vector<std::pair<int, int>>;
   const Sampling full = {{1, 1}, {1, 1}, {1, 1}};
   const Sampling halved = {{2, 2}, {1, 1}, {1, 1}};
-  const std::vector<std::pair<int, Sampling>> cases = {
-      {1, halved}, {50, halved}, {75, halved}, {89, halved},
-      {90, full},  {95, full},   {100, full},  {255, full}};
+  const std::vector<std::pair<int, Sampling>> cases = {{1, halved},  {50, halved}, {75, halved},
+                                                       {89, halved}, {90, full},   {95, full},
+                                                       {100, full},  {255, full}};
   TestImage image(40, 24);
   image.Fill(testing::Screen().colour);
   for (bool progressive : {false, true}) {
