@@ -357,13 +357,9 @@ PngMode PngModeFromByte(uint8_t mode) {
 }
 
 // The settings below were chosen with bench/image_writer/png_settings_sweep
-// on screenshots of Wine programs and a photo-like image (1280x1024), and
-// checked on a wider corpus (tools/bench_image_writer.sh):
-//  - Screens compress best unfiltered. zlib's best level took 2.5 to 4 times
-//    libpng's default time on screens of antialiased text (dark and light
-//    editors, a 3840x2160 desktop: its long hash chains pay little there);
-//    level 6 with memory level 8 is 1 to 6 % larger than optipng -o2 and
-//    faster than libpng's defaults on all of them. Photos compress best
+// on screenshots of Wine programs and a photo-like image (1280x1024):
+//  - Screens compress best unfiltered with zlib's best setting (memory level
+//    5: 1 to 2 % smaller than 8 or 9, no slower); photos best
 //    with the Paeth filter and zlib's run-length strategy, which is also
 //    several times faster than its default matching on such data.
 //  - The fast mode: the Up filter with run-length encoding (levels 1 to 3 of
@@ -376,7 +372,7 @@ PngMode PngModeFromByte(uint8_t mode) {
 //    mode.
 PngCompression TruecolourCompression(PngMode mode, bool flat) {
   if (mode == PngMode::kFast) return {PNG_FILTER_UP, 6, Z_RLE, 5};
-  if (flat) return {PNG_FILTER_NONE, 6, Z_DEFAULT_STRATEGY, 8};
+  if (flat) return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 5};
   return {PNG_FILTER_PAETH, 6, Z_RLE, 9};
 }
 
