@@ -70,11 +70,12 @@ def main():
         ppm = args.corpus / f"{image}.ppm"
         png = args.corpus / f"{image}.png"
         o = tools_out
+        # Quality 90 keeps colour at full resolution in our writer: the same for cjpeg.
         commands = {
-            "cjpeg": (["cjpeg", "-quality", "90", "-outfile", o / f"{image}.jpg", ppm], o / f"{image}.jpg"),
-            "cjpeg_optimize": (["cjpeg", "-quality", "90", "-optimize", "-outfile", o / f"{image}.opt.jpg", ppm],
+            "cjpeg": (["cjpeg", "-quality", "90", "-sample", "1x1", "-outfile", o / f"{image}.jpg", ppm], o / f"{image}.jpg"),
+            "cjpeg_optimize": (["cjpeg", "-quality", "90", "-sample", "1x1", "-optimize", "-outfile", o / f"{image}.opt.jpg", ppm],
                                o / f"{image}.opt.jpg"),
-            "cjpeg_progressive": (["cjpeg", "-quality", "90", "-progressive", "-outfile", o / f"{image}.prog.jpg", ppm],
+            "cjpeg_progressive": (["cjpeg", "-quality", "90", "-sample", "1x1", "-progressive", "-outfile", o / f"{image}.prog.jpg", ppm],
                                   o / f"{image}.prog.jpg"),
             "optipng": (["optipng", "-quiet", "-o2", "-clobber", "-out", o / f"{image}.optipng.png", ppm],
                         o / f"{image}.optipng.png"),
