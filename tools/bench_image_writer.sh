@@ -5,9 +5,12 @@
 #
 #   tools/bench_image_writer.sh [--runs N]
 #
-# The corpus (screenshots of Wine programs at 1280x1024 and a photo-like
-# plasma image) is made once under tools/wine-env.sh and cached in
-# build/bench-corpus/. Set TOMARIGI_CACHE to use your own Wine prefix.
+# The corpus (screenshots of two sets of Wine programs and a small dialog,
+# drawn images: dark and light text-heavy windows, photos, gradients and a
+# 3840x2160 desktop; see bench/image_writer/make_corpus.py) is made once
+# under tools/wine-env.sh and cached in build/bench-corpus/; delete that
+# folder to make it anew. Set TOMARIGI_WINEPREFIX (or TOMARIGI_CACHE) to use
+# your own Wine prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

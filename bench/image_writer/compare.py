@@ -4,11 +4,12 @@ one corpus in one run, and prints the figures side by side with the targets.
 
     compare.py --bench BUILD/image_writer_bench --corpus DIR --out DIR [--runs N]
 
-Our times: the best of --runs single writes (Google Benchmark repetitions of
-one iteration), each writing the file from pixels in memory. Tool times: the best wall time of
---runs runs of the process, which also starts up and reads its input file
-(PPM for cjpeg and optipng, PNG for pngquant). Best-of-N, because the machine
-is shared: the least disturbed run is the closest to the real cost.
+Our times: the median of --runs single writes (Google Benchmark repetitions of
+one iteration), each writing the file from pixels in memory. Tool times: the
+median wall time of --runs runs of the process, which also starts up and reads
+its input file (PPM for cjpeg and optipng, PNG for pngquant). Medians, because
+the machine is shared: one lucky run says little, and the load average at the
+start and end of the run is printed beside the table.
 
 Everything runs with OMP_NUM_THREADS=1: TransG32.dll's libimagequant is built
 without OpenMP, so single-threaded quantisation is what users get (and on a
@@ -18,6 +19,7 @@ import argparse
 import json
 import os
 import pathlib
+import statistics
 import subprocess
 import sys
 import time
@@ -28,14 +30,14 @@ def run_bench(bench, corpus, out, runs):
         [str(bench), f"--corpus={corpus}", f"--out={out}", "--single", "--benchmark_format=json",
          f"--benchmark_repetitions={runs}"],
         capture_output=True, text=True, check=True)
-    figures = {}
+    times, sizes = {}, {}
     for entry in json.loads(result.stdout)["benchmarks"]:
         if entry.get("run_type") != "iteration":
             continue
-        case, image = entry["run_name"].split("/")[:2]
-        best = figures.get((case, image), (float("inf"), 0))[0]
-        figures[(case, image)] = (min(best, entry["real_time"]), int(entry["bytes"]))  # ms, bytes
-    return figures
+        key = tuple(entry["run_name"].split("/")[:2])  # case, image
+        times.setdefault(key, []).append(entry["real_time"])
+        sizes[key] = int(entry["bytes"])
+    return {key: (statistics.median(times[key]), sizes[key]) for key in times}  # ms, bytes
 
 
 def time_tool(command, output, runs):
@@ -45,7 +47,7 @@ def time_tool(command, output, runs):
         start = time.perf_counter()
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         times.append((time.perf_counter() - start) * 1000.0)
-    return min(times), output.stat().st_size
+    return statistics.median(times), output.stat().st_size
 
 
 def main():
@@ -60,6 +62,7 @@ def main():
     tools_out = args.out / "tools"
     tools_out.mkdir(exist_ok=True)
 
+    load_before = os.getloadavg()[0]
     ours = run_bench(args.bench, args.corpus, args.out / "ours", args.runs)
     images = sorted({image for _, image in ours})
     tools = {}
@@ -67,11 +70,12 @@ def main():
         ppm = args.corpus / f"{image}.ppm"
         png = args.corpus / f"{image}.png"
         o = tools_out
+        # Quality 90 keeps colour at full resolution in our writer: the same for cjpeg.
         commands = {
-            "cjpeg": (["cjpeg", "-quality", "90", "-outfile", o / f"{image}.jpg", ppm], o / f"{image}.jpg"),
-            "cjpeg_optimize": (["cjpeg", "-quality", "90", "-optimize", "-outfile", o / f"{image}.opt.jpg", ppm],
+            "cjpeg": (["cjpeg", "-quality", "90", "-sample", "1x1", "-outfile", o / f"{image}.jpg", ppm], o / f"{image}.jpg"),
+            "cjpeg_optimize": (["cjpeg", "-quality", "90", "-sample", "1x1", "-optimize", "-outfile", o / f"{image}.opt.jpg", ppm],
                                o / f"{image}.opt.jpg"),
-            "cjpeg_progressive": (["cjpeg", "-quality", "90", "-progressive", "-outfile", o / f"{image}.prog.jpg", ppm],
+            "cjpeg_progressive": (["cjpeg", "-quality", "90", "-sample", "1x1", "-progressive", "-outfile", o / f"{image}.prog.jpg", ppm],
                                   o / f"{image}.prog.jpg"),
             "optipng": (["optipng", "-quiet", "-o2", "-clobber", "-out", o / f"{image}.optipng.png", ppm],
                         o / f"{image}.optipng.png"),
@@ -98,7 +102,7 @@ def main():
             ok = ratio <= limit + 1e-9
             failures += 0 if ok else 1
             verdict = f"<= {limit:<5.3g} {'ok' if ok else 'MISSED'}"
-        rows.append(f"{image:<9} {what:<22} {fmt(ours_value)} {fmt(ref_value)}  {ref_name:<20} "
+        rows.append(f"{image:<12} {what:<22} {fmt(ours_value)} {fmt(ref_value)}  {ref_name:<20} "
                     f"{ratio:6.2f}  {verdict}")
 
     for image in images:
@@ -122,8 +126,9 @@ def main():
         check(image, "PNG quantized size", b("png_quantized"), tools[("pngquant", image)][1], "pngquant", 1.1, "bytes")
         check(image, "PNG quantized time", t("png_quantized"), tools[("pngquant", image)][0], "pngquant", 1.0, "ms")
 
-    print(f"Best of {args.runs} runs each; OMP_NUM_THREADS=1.")
-    print(f"{'image':<9} {'figure':<22} {'ours':>12} {'reference':>12}  {'':<20} {'ratio':>6}  target")
+    print(f"Median of {args.runs} runs each; OMP_NUM_THREADS=1; load average (1 min) "
+          f"{load_before:.2f} at the start, {os.getloadavg()[0]:.2f} at the end, on {os.cpu_count()} cores.")
+    print(f"{'image':<12} {'figure':<22} {'ours':>12} {'reference':>12}  {'':<20} {'ratio':>6}  target")
     print("\n".join(rows))
     print(f"\n{targets - failures} of {targets} targets met")
 

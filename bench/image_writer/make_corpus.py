@@ -1,18 +1,33 @@
 #!/usr/bin/env python3
 """Makes the image corpus of the image-writer benchmark.
 
-Screenshots (1280x1024) of Wine programs on the private virtual display of
-tools/wine-env.sh, one program at a time and all together, plus a photo-like
-plasma image. Run inside tools/wine-env.sh:
+Two groups of images, both reproducible (fixed seeds, fixed texts, fonts from
+the Debian packages the setup installs):
+
+- Screenshots (1280x1024) of Wine programs on the private virtual display of
+  tools/wine-env.sh, one program at a time and all together: notepad,
+  regedit, winecfg and the control panel (the first corpus), then the
+  file manager, a console, the OLE viewer and minesweeper (a second set of programs,
+  so that settings chosen on one set are checked on another), and the about
+  box alone as a small dialog.
+- Images drawn with ImageMagick where Wine has no such program: a dark-themed
+  code editor with coloured text, a light page of dense Japanese and English
+  text, a photo inside a window frame, gradients behind small windows, a
+  photo-like plasma image, and a 3840x2160 desktop composed of several of the
+  other images on a gradient.
+
+Run inside tools/wine-env.sh:
 
     tools/wine-env.sh python3 bench/image_writer/make_corpus.py OUT_DIR
 
-Writes OUT_DIR/<name>.png. Every wait is a condition with a timeout: a new
-window mapped, then the screen unchanged between two grabs.
+Writes OUT_DIR/<name>.png; images already there are kept. Every wait is a
+condition with a timeout: a new window mapped, then the screen unchanged
+between two grabs.
 """
 import hashlib
 import os
 import pathlib
+import random
 import subprocess
 import sys
 import time
@@ -83,26 +98,218 @@ def shot(out_dir, name, commands):
     print(f"make_corpus: {target}", file=sys.stderr)
 
 
+def new_windows(before):
+    """Windows mapped since `before` (a set of window ids), as (id, width, height)."""
+    found = []
+    out = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        fields = line.split()
+        if not fields or not fields[0].startswith("0x") or fields[0] in before:
+            continue
+        size = next((f for f in fields if "x" in f and "+" in f and f[0].isdigit()), "")
+        width, height = size.split("+")[0].split("x") if size else ("0", "0")
+        if int(width) > 1 and int(height) > 1:
+            found.append((fields[0], int(width), int(height)))
+    return found
+
+
+def window_ids():
+    out = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+    return {line.split()[0] for line in out.splitlines() if line.strip().startswith("0x")}
+
+
+def shot_window(out_dir, name, command):
+    """The largest window the command maps, alone (a window capture, not the screen)."""
+    target = out_dir / f"{name}.png"
+    if target.exists():
+        return
+    stop_wine()
+    before = window_ids()
+    subprocess.Popen(["wine"] + command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: new_windows(before), f"a window of {command[0]}")
+    window = max(new_windows(before), key=lambda w: w[1] * w[2])[0]
+    partial = out_dir / f".{name}.png"
+    previous = [None]
+
+    def same():
+        subprocess.run(["import", "-window", window, str(partial)], check=True)
+        digest = hashlib.sha256(partial.read_bytes()).hexdigest()
+        stable = digest == previous[0]
+        previous[0] = digest
+        return stable
+
+    wait_for(same, f"a still window for {name}")
+    partial.rename(target)
+    print(f"make_corpus: {target}", file=sys.stderr)
+
+
+# --- Images drawn with ImageMagick ---------------------------------------------------
+
+GOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
+MONO = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+
+CODE_WORDS = ["int", "return", "const", "auto", "if", "for", "while", "static_cast", "std::vector",
+              "size_t", "image", "width", "height", "row", "sink", "Write", "status", "kOk", "nullptr",
+              "template", "namespace", "true", "false", "buffer", "pixels", "stride", "EncodePng"]
+# Token colours of a dark theme: keywords, names, numbers, strings, comments, plain text.
+DARK_COLOURS = ["#569cd6", "#4ec9b0", "#b5cea8", "#ce9178", "#6a9955", "#d4d4d4", "#dcdcaa", "#c586c0"]
+
+JAPANESE = ("画面キャプチャを保存するときの形式と圧縮の設定です。文字の多い画面は可逆圧縮が向いています。"
+            "写真を含む画面は JPEG の方が小さくなります。設定は次回の起動時にも使われます。")
+ENGLISH = ("The capture is written as it was taken: every pixel of the window, its frame and title, "
+           "in the format chosen in the settings dialog. ")
+
+
+def magick(*arguments):
+    subprocess.run(["convert", *[str(a) for a in arguments]], check=True)
+
+
+def drawing(commands):
+    """MVG commands as one -draw argument (ImageMagick's policy forbids reading @files)."""
+    return "\n".join(commands)
+
+
+def quoted(text):
+    return "'" + text.replace("\\", "\\\\").replace("'", "\\'") + "'"
+
+
+def window_frame(x, y, width, height, title, caption="#2b5797", face="#f0f0f0"):
+    """MVG commands for a plain window: frame, caption bar with title, client face."""
+    return [
+        "stroke none", f"fill #707070", f"rectangle {x},{y} {x + width - 1},{y + height - 1}",
+        f"fill {caption}", f"rectangle {x + 1},{y + 1} {x + width - 2},{y + 24}",
+        f"fill {face}", f"rectangle {x + 4},{y + 26} {x + width - 5},{y + height - 5}",
+        f"font {quoted(GOTHIC)}", "font-size 13", "fill white",
+        f"text {x + 8},{y + 18} {quoted(title)}",
+    ]
+
+
+def dark_editor(out_dir, path):
+    rng = random.Random(16)
+    commands = ["viewbox 0 0 1280 1024", "stroke none",
+                "fill #252526", "rectangle 0,0 219,1023",
+                "fill #2d2d2d", "rectangle 220,0 1279,30",
+                "fill #1e1e1e", "rectangle 220,31 1279,1023",
+                "fill #007acc", "rectangle 0,1002 1279,1023",
+                f"font {quoted(MONO)}", "font-size 13"]
+    for i, name in enumerate(["bmp_encoder.cpp", "jpeg_encoder.cpp", "png_encoder.cpp",
+                              "image_file.cpp", "byte_sink.cpp", "transg32.cpp", "CMakeLists.txt"]):
+        commands += ["fill #cccccc" if i != 2 else "fill #ffffff", f"text 24,{60 + 22 * i} {quoted(name)}"]
+    commands += ["fill #ffffff", f"text 236,21 {quoted('png_encoder.cpp')}"]
+    for line in range(55):
+        y = 52 + 17 * line
+        commands += ["fill #858585", f"text 228,{y} {quoted(f'{line + 1:4d}')}"]
+        x = 280 + 16 * rng.randrange(0, 5)
+        for _ in range(rng.randrange(0, 9)):
+            word = rng.choice(CODE_WORDS) + rng.choice(["", "(", ");", " =", ",", "->", "{"])
+            commands += [f"fill {rng.choice(DARK_COLOURS)}", f"text {x},{y} {quoted(word)}"]
+            x += 8 * (len(word) + 1)
+    magick("-size", "1280x1024", "xc:#1e1e1e", "-draw", drawing(commands),
+           "-depth", "8", path)
+
+
+def text_page(out_dir, path):
+    rng = random.Random(17)
+    commands = ["viewbox 0 0 1280 1024"] + window_frame(0, 0, 1280, 1024, "設定について - 文書",
+                                                      face="#ffffff")
+    commands += ["fill #e8e8e8", "rectangle 4,26 1275,52", "fill black", "font-size 12",
+                 f"text 12,44 {quoted('ファイル(F)  編集(E)  表示(V)  挿入(I)  書式(O)  ヘルプ(H)')}"]
+    y = 80
+    text = (JAPANESE + ENGLISH) * 40
+    position = 0
+    while y < 1000:
+        if rng.random() < 0.08:
+            commands += ["fill #1f4e79", "font-size 18", f"text 40,{y + 4} {quoted('第' + str(y // 80) + '章 保存の形式')}"]
+            y += 30
+            continue
+        length = rng.randrange(60, 75)
+        commands += ["fill #202020", "font-size 13", f"text 40,{y} {quoted(text[position:position + length])}"]
+        position = (position + length) % (len(text) - 80)
+        y += 18
+    magick("-size", "1280x1024", "xc:#3a6ea5", "-draw", drawing(commands),
+           "-depth", "8", path)
+
+
+def photo(path, width, height, seed):
+    magick("-seed", seed, "-size", f"{width}x{height}", "plasma:fractal", "-blur", "0x2",
+           "-attenuate", "0.4", "+noise", "Gaussian", "-depth", "8", path)
+
+
+def photo_window(out_dir, path):
+    inner = out_dir / ".photo_inner.png"
+    photo(inner, 960, 700, 7)
+    commands = ["viewbox 0 0 1280 1024"] + window_frame(140, 100, 1000, 800, "写真 - IMG_0416.JPG")
+    commands += ["fill #e0e0e0", "rectangle 144,870 1135,895", "fill black", "font-size 12",
+                 f"text 150,887 {quoted('960 x 700  100%  2.4 MB')}"]
+    magick("-size", "1280x1024", "xc:#3a6ea5", "-draw", drawing(commands),
+           inner, "-geometry", "+160+140", "-composite", "-depth", "8", path)
+
+
+def gradients(out_dir, path):
+    commands = ["viewbox 0 0 1280 1024"]
+    for i, (x, y) in enumerate([(80, 90), (620, 380)]):
+        commands += window_frame(x, y, 520, 300, f"お知らせ {i + 1}")
+        commands += ["fill black", "font-size 13", f"text {x + 20},{y + 70} {quoted(JAPANESE[:30])}",
+                     f"text {x + 20},{y + 95} {quoted(ENGLISH[:60])}",
+                     "fill #e1e1e1", "stroke #adadad", f"rectangle {x + 410},{y + 250} {x + 500},{y + 280}",
+                     "stroke none", "fill black", f"text {x + 440},{y + 270} 'OK'"]
+    magick("-size", "1280x1024", "gradient:#10306a-#c8dcf0", "(", "-size", "1280x1024",
+           "radial-gradient:#ffd08080-#00000000", ")", "-compose", "over", "-composite",
+           "-draw", drawing(commands), "-depth", "8", path)
+
+
+def desktop_4k(out_dir, path):
+    parts = [("dark_editor", 60, 60), ("winefile", 1400, 120), ("photo_window", 2500, 1050),
+             ("text_page", 200, 1100), ("about", 3300, 200)]
+    arguments = ["-size", "3840x2160", "gradient:#3b1f5c-#1c6b8a", "-rotate", "0"]
+    for name, x, y in parts:
+        arguments += [out_dir / f"{name}.png", "-geometry", f"+{x}+{y}", "-composite"]
+    magick(*arguments, "-crop", "3840x2160+0+0", "+repage", "-depth", "8", path)
+
+
+def drawn(out_dir, name, make):
+    target = out_dir / f"{name}.png"
+    if target.exists():
+        return
+    partial = out_dir / f".{name}.png"
+    make(out_dir, partial)
+    partial.rename(target)
+    print(f"make_corpus: {target}", file=sys.stderr)
+
+
 def main():
     out_dir = pathlib.Path(sys.argv[1])
     out_dir.mkdir(parents=True, exist_ok=True)
     note = out_dir / "note.txt"
     note.write_bytes(b"\xef\xbb\xbf" + NOTE.encode("utf-8"))
     note_path = "Z:" + str(note.resolve()).replace("/", "\\")
-    programs = {
+    first_programs = {
         "notepad": [["notepad", note_path]],
         "regedit": [["regedit"]],
         "winecfg": [["winecfg"]],
         "control": [["control"]],
     }
-    for name, commands in programs.items():
-        shot(out_dir, name, commands)
-    shot(out_dir, "desktop", [c for commands in programs.values() for c in commands])
+    second_programs = {
+        "winemine": [["winemine"]],
+        "winefile": [["winefile"]],
+        "console": [["wineconsole", "cmd", "/k", "dir", "/s", "C:\\windows\\system32\\drivers"]],
+        "oleview": [["oleview"]],
+    }
+    for programs, desktop in [(first_programs, "desktop"), (second_programs, "desktop2")]:
+        for name, commands in programs.items():
+            shot(out_dir, name, commands)
+        shot(out_dir, desktop, [c for commands in programs.values() for c in commands])
+    shot_window(out_dir, "about", ["winver"])
     stop_wine()
-    photo = out_dir / "photo.png"
-    if not photo.exists():
+    photo_plasma = out_dir / "photo.png"
+    if not photo_plasma.exists():
         subprocess.run(["convert", "-seed", "1", "-size", "1280x800", "plasma:fractal",
-                        "-blur", "0x1", "-depth", "8", str(photo)], check=True)
+                        "-blur", "0x1", "-depth", "8", str(photo_plasma)], check=True)
+    for name, make in [("dark_editor", dark_editor), ("text_page", text_page),
+                       ("photo_window", photo_window), ("gradients", gradients),
+                       ("desktop_4k", desktop_4k)]:
+        drawn(out_dir, name, make)
+    (out_dir / ".photo_inner.png").unlink(missing_ok=True)
 
 
 if __name__ == "__main__":

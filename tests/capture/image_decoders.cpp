@@ -43,6 +43,9 @@ bool ReadJpeg(const std::vector<uint8_t>& bytes, DecodedImage* out, JpegErrors* 
   jpeg_create_decompress(info);
   jpeg_mem_src(info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(info, TRUE);
+  for (int i = 0; i < info->num_components; ++i) {
+    out->sampling.emplace_back(info->comp_info[i].h_samp_factor, info->comp_info[i].v_samp_factor);
+  }
   info->out_color_space = JCS_RGB;
   jpeg_start_decompress(info);
   out->width = static_cast<int32_t>(info->output_width);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tomarigi::image_writer::testing {
@@ -20,6 +21,9 @@ struct DecodedImage {
   int palette_size = 0;
   // JPEG: the start-of-frame marker (0xC0 baseline, 0xC2 progressive).
   int frame_marker = 0;
+  // JPEG: each component's horizontal and vertical sampling factors, as
+  // the frame header stores them (luma first; {2,2},{1,1},{1,1} is 4:2:0).
+  std::vector<std::pair<int, int>> sampling;
 };
 
 DecodedImage DecodePng(const std::vector<uint8_t>& bytes);

@@ -22,7 +22,7 @@ std::vector<uint8_t> Encode(const TestImage& image, int quality, bool progressiv
   return sink.Take();
 }
 
-// At quality 90 with 4:2:0 subsampling: the photo-like image decodes to at
+// At quality 90 (full-resolution colour): the photo-like image decodes to at
 // least 35 dB, the window-like one (sharp coloured edges) to at least 30 dB.
 struct JpegCase {
   Recipe recipe;
@@ -78,6 +78,27 @@ TEST(JpegTest, QualityIsClampedToOneToHundred) {
     EXPECT_EQ(Encode(image, 0, progressive), Encode(image, 1, progressive));
     EXPECT_EQ(Encode(image, 255, progressive), Encode(image, 100, progressive));
     EXPECT_NE(Encode(image, 1, progressive), Encode(image, 100, progressive));
+  }
+}
+
+// Colour is kept at full resolution (4:4:4) from quality 90 up, where the
+// caller asks for a faithful capture and coloured text would blur at 4:2:0;
+// below that it is halved both ways (4:2:0) for smaller files.
+TEST(JpegTest, ChromaIsSubsampledOnlyBelowQuality90) {
+  using Sampling = std::vector<std::pair<int, int>>;
+  const Sampling full = {{1, 1}, {1, 1}, {1, 1}};
+  const Sampling halved = {{2, 2}, {1, 1}, {1, 1}};
+  const std::vector<std::pair<int, Sampling>> cases = {{1, halved},  {50, halved}, {75, halved},
+                                                       {89, halved}, {90, full},   {95, full},
+                                                       {100, full},  {255, full}};
+  TestImage image(40, 24);
+  image.Fill(testing::Screen().colour);
+  for (bool progressive : {false, true}) {
+    for (const auto& [quality, sampling] : cases) {
+      const DecodedImage decoded = DecodeJpeg(Encode(image, quality, progressive));
+      ASSERT_TRUE(decoded.ok) << decoded.error;
+      EXPECT_EQ(decoded.sampling, sampling) << "quality " << quality << " " << progressive;
+    }
   }
 }
 

@@ -20,7 +20,8 @@
 // releases them. Parts of the area beyond the bitmap come out black.
 //
 // quality: libjpeg's scale 1..100; 0 counts as 1, above 100 as 100. Huffman
-// tables are always optimised; chroma is subsampled 4:2:0.
+// tables are always optimised; colour is kept at full resolution (4:4:4) from
+// quality 90 up and subsampled 4:2:0 below.
 // progressive: 0 baseline, anything else (the program passes -1) progressive.
 // mode: 0 normal (lossless; a palette image when the capture has at most 256
 // colours), 1 low compression, fast (lossless), 2 high compression, slow,

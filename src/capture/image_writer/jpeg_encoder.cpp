@@ -84,7 +84,14 @@ int Compress(jpeg_compress_struct* info, ErrorManager* errors, Destination* dest
   info->input_components = 4;
   info->in_color_space = JCS_EXT_BGRX;
   jpeg_set_defaults(info);
-  jpeg_set_quality(info, ClampJpegQuality(options.quality), TRUE);
+  const int quality = ClampJpegQuality(options.quality);
+  jpeg_set_quality(info, quality, TRUE);
+  if (quality >= kFullChromaQuality) {
+    // jpeg_set_defaults subsamples the colour components 2x2 through the
+    // luma's factors; 1x1 keeps every component at full resolution.
+    info->comp_info[0].h_samp_factor = 1;
+    info->comp_info[0].v_samp_factor = 1;
+  }
   info->optimize_coding = TRUE;
   if (options.progressive) jpeg_simple_progression(info);
 
