@@ -95,7 +95,12 @@ void KeepClock(ClockedWindow& record, Platform& platform, std::u16string_view cl
   std::u16string title = Composed(clock, record.baseTitle, before);
   // A title longer than the read buffer would come back cut, and the cut
   // text would be taken for the window's own title: show no clock then.
-  if (title.size() > kTextBufferChars - 1) title = record.baseTitle;
+  if (title.size() > kTextBufferChars - 1) {
+    title = record.baseTitle;
+  } else if (!clock.empty()) {
+    record.side = before ? ClockSide::kBeforeTitle : ClockSide::kAfterTitle;
+    record.clockLength = clock.size();
+  }
   Send(record, platform.TitleWrites(), current, std::move(title), record.baseTitle);
 }
 

@@ -47,6 +47,11 @@ struct ClockedWindow {
   SentTitle landed;
   // Titles sent after `landed` whose fate is open, oldest first.
   std::vector<SentTitle> sent;
+  // Where the latest clock went and how long it was; 0 before any clock.
+  // A title the window shows with a clock of that length on that side of
+  // its base is ours, whatever time it tells.
+  ClockSide side = ClockSide::kBeforeTitle;
+  std::size_t clockLength = 0;
 };
 
 struct TitleClockState {
