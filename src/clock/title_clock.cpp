@@ -155,6 +155,18 @@ void RemoveTitleClock(TitleClockState& state, Platform& platform) {
   GiveBackAllBut(state, platform, kNoWindow);
 }
 
+void TakeOverClockedWindow(TitleClockState& state, WindowHandle window, std::u16string shown,
+                           std::u16string base, ClockSide side, std::size_t clockLength) {
+  if (Find(state, window)) return;
+  ClockedWindow& record = state.windows.emplace_back();
+  record.window = window;
+  record.baseTitle = base;
+  // As if our own clock had landed there: the title is recognised as ours.
+  record.landed = SentTitle{std::move(shown), std::move(base), false};
+  record.side = side;
+  record.clockLength = clockLength;
+}
+
 void RestoreTitles(TitleClockState& state, Platform& platform, std::uint32_t waitMs) {
   TitleWriter& writer = platform.TitleWrites();
   const std::uint64_t start = platform.MonotonicMilliseconds();

@@ -79,6 +79,14 @@ void SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle wind
 // window has a clock.
 void RemoveTitleClock(TitleClockState& state, Platform& platform);
 
+// Takes over a window an earlier run of the program left with a clock of
+// ours: `shown`, its title now, is `base` with a clock of `clockLength`
+// units on `side`. The window then gets its own title back like any
+// window the clock left, on the following steps, until the title is known
+// to have arrived. A window the clock already knows is left as it is.
+void TakeOverClockedWindow(TitleClockState& state, WindowHandle window, std::u16string shown,
+                           std::u16string base, ClockSide side, std::size_t clockLength);
+
 // Takes the clock out of every title and waits at most `waitMs` for the
 // titles to arrive, but not for a window whose program the system reports
 // hung.

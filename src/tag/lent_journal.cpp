@@ -132,30 +132,32 @@ std::optional<JournalEntry> ParseEntry(std::string_view line) {
 
 // --- Giving back ----------------------------------------------------------------
 
-void GiveBackTopMost(Platform& platform, WindowHandle window, bool ownTopMost) {
+// True once the window is out of the band we put it in, or has been moved
+// by someone else since.
+bool GiveBackTopMost(Platform& platform, WindowHandle window, bool ownTopMost) {
   const bool topMost = (platform.ExtendedStyle(window) & kWsExTopMost) != 0;
-  // Still in the band we put it in; otherwise someone has set it since.
-  if (topMost != ownTopMost) platform.SetTopMost(window, ownTopMost);
+  if (topMost == ownTopMost) return true;
+  return platform.SetTopMost(window, ownTopMost) == ownTopMost;
 }
 
-void GiveBackTitle(Platform& platform, const LentClock& clock) {
-  const std::u16string title = ReadWindowTitle(platform, clock.window);
+void GiveBackTitle(Platform& platform, TitleClockState& titles, const LentClock& clock) {
+  std::u16string title = ReadWindowTitle(platform, clock.window);
   // A title the window's own program set since is never touched.
   if (!ShowsClock(title, clock.baseTitle, clock.side, clock.clockLength)) return;
-  platform.TitleWrites().Write(clock.window, clock.baseTitle);
+  TakeOverClockedWindow(titles, clock.window, std::move(title), clock.baseTitle, clock.side,
+                        clock.clockLength);
 }
 
-void GiveBack(Platform& platform, const JournalEntry& entry) {
+// False when the record has to stay for the next start.
+bool GiveBack(Platform& platform, TitleClockState& titles, const JournalEntry& entry) {
   // Gone, or the handle now names a window of another program or class.
   if (entry.identity.className.empty() ||
       platform.WindowIdentityOf(entry.window) != entry.identity) {
-    return;
+    return true;
   }
-  if (entry.isClock) {
-    GiveBackTitle(platform, entry.clock);
-  } else {
-    GiveBackTopMost(platform, entry.window, entry.ownTopMost);
-  }
+  if (!entry.isClock) return GiveBackTopMost(platform, entry.window, entry.ownTopMost);
+  GiveBackTitle(platform, titles, entry.clock);
+  return true;
 }
 
 // Calls `each` with every line of `bytes` (without its line end).
@@ -184,17 +186,15 @@ bool ShowsClock(std::u16string_view title, std::u16string_view base, ClockSide s
 LentJournal::LentJournal(Platform& platform, std::u16string path)
     : platform_(platform), path_(std::move(path)), self_(platform.CurrentProcess()) {}
 
-void LentJournal::GiveBackWhatEndedRunsLeft() {
+void LentJournal::GiveBackWhatEndedRunsLeft(TitleClockState& titles) {
   const FileContents file = platform_.ReadWholeFile(path_);
   if (file.status != FileReadStatus::kOk) return;
   std::string kept;
   ForEachLine(file.bytes, [&](std::string_view line) {
     const std::optional<JournalEntry> entry = ParseEntry(line);
     if (!entry) return;
-    if (platform_.IsProcessRunning(entry->run)) {
+    if (platform_.IsProcessRunning(entry->run) || !GiveBack(platform_, titles, *entry)) {
       kept.append(line).append("\r\n");
-    } else {
-      GiveBack(platform_, *entry);
     }
   });
   Write(kept);

@@ -61,9 +61,11 @@ class LentJournal {
   // At start-up: what runs that have ended left lent is given back where
   // the window still shows it exactly (the title as our clock left it,
   // the band we put the window in) and forgotten; a window gone, or a
-  // handle now of another window, is only forgotten. Records of runs still
-  // going are kept.
-  void GiveBackWhatEndedRunsLeft();
+  // handle now of another window, is only forgotten. A title is handed to
+  // `titles`, which sends it until it is known to have arrived (and keeps
+  // it recorded till then); a band the window did not take stays recorded
+  // for the next start. Records of runs still going are kept.
+  void GiveBackWhatEndedRunsLeft(TitleClockState& titles);
 
   // What is lent now; the file is rewritten only when that changed, and
   // removed when nothing is lent by any run.

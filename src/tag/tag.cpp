@@ -42,7 +42,11 @@ Tag::Tag(AppState& app, const Settings& settings, Platform& platform, TagView& v
 void Tag::OnLoad() {
   // Before the first tick: the target it attaches to must show its own
   // state, not what the earlier run lent it.
-  journal_.GiveBackWhatEndedRunsLeft();
+  journal_.GiveBackWhatEndedRunsLeft(titleClock_);
+  // The titles taken over are sent now; the ticks send them again until
+  // they are known to have arrived.
+  RemoveClock();
+  RecordWhatIsLent();
   platform_.PlaceWindow(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
   const SizeTwips client = view_.ClientSize();
   view_.SetLabelBounds(0, 0, client.width, client.height);

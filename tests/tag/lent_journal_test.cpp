@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "capture/fake_capture_view.h"
@@ -131,6 +132,7 @@ struct NextRunCase {
   std::function<void(fake::FakeDesktop&, WindowHandle)> meanwhile;
   bool titleGivenBack;
   bool topMostGivenBack;
+  friend void PrintTo(const NextRunCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class NextRunTest : public LentJournalTest, public ::testing::WithParamInterface<NextRunCase> {};
@@ -149,10 +151,10 @@ TEST_P(NextRunTest, GivesBackOnlyWhatTheWindowStillShowsAsLent) {
   ProgramRun second(desktop, kSecondRun);
   EXPECT_EQ(Title(notepad), c.titleGivenBack ? std::u16string(kOwnTitle) : titleLeft);
   EXPECT_EQ(IsTopMost(notepad), c.topMostGivenBack ? false : topMostLeft);
-  EXPECT_FALSE(desktop.FileBytes(kJournal)) << "every record is dealt with";
   // The second run attaches to the window as it now is.
   second.Focus(notepad);
   EXPECT_EQ(second.tag->TargetTopMost(), IsTopMost(notepad));
+  EXPECT_FALSE(desktop.FileBytes(kJournal)) << "every record is dealt with";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +180,44 @@ INSTANTIATE_TEST_SUITE_P(
                     [](fake::FakeDesktop& d, WindowHandle w) { d.Find(w)->className = u"Edit"; },
                     false, false}),
     [](const ::testing::TestParamInfo<NextRunCase>& param) { return param.param.name; });
+
+TEST_F(LentJournalTest, AGivenBackTitleThatDidNotArriveIsSentAgainAndStaysRecorded) {
+  auto first = std::make_unique<ProgramRun>(desktop, kFirstRun);
+  first->LendTo(notepad);
+  const std::u16string clocked = Title(notepad);
+  Kill(first);
+  desktop.Find(notepad)->hung = true;  // the write at start-up is lost
+  ProgramRun second(desktop, kSecondRun);
+  second.Focus(notepad);
+  EXPECT_EQ(Title(notepad), clocked);
+  const std::optional<std::string> journal = desktop.FileBytes(kJournal);
+  ASSERT_TRUE(journal) << "killed again now, the next start still knows";
+  EXPECT_TRUE(journal->starts_with("clock 768 2000000 ")) << *journal;
+
+  desktop.Find(notepad)->hung = false;
+  second.tag->OnTick();
+  EXPECT_EQ(Title(notepad), kOwnTitle);
+  second.tag->OnTick();
+  EXPECT_FALSE(desktop.FileBytes(kJournal));
+}
+
+TEST_F(LentJournalTest, ABandTheWindowDidNotTakeBackStaysRecordedForTheNextStart) {
+  auto first = std::make_unique<ProgramRun>(desktop, kFirstRun);
+  first->LendTo(notepad);
+  Kill(first);
+  desktop.Find(notepad)->refusesTopMost = true;
+  auto second = std::make_unique<ProgramRun>(desktop, kSecondRun);
+  EXPECT_TRUE(IsTopMost(notepad));
+  const std::optional<std::string> journal = desktop.FileBytes(kJournal);
+  ASSERT_TRUE(journal);
+  EXPECT_TRUE(journal->starts_with("topmost 512 1000000 ")) << *journal;
+  Kill(second);
+
+  desktop.Find(notepad)->refusesTopMost = false;
+  ProgramRun third(desktop, kThirdRun);
+  EXPECT_FALSE(IsTopMost(notepad));
+  EXPECT_FALSE(desktop.FileBytes(kJournal));
+}
 
 TEST_F(LentJournalTest, AWindowGoneMeanwhileIsForgotten) {
   auto first = std::make_unique<ProgramRun>(desktop, kFirstRun);
@@ -230,14 +270,26 @@ TEST_F(LentJournalTest, DamagedLinesAreDroppedAndTouchNothing) {
   desktop.Find(notepad)->exStyle = kWsExTopMost;
   // The notepad's handle, process and class ("FakeWindow"), base "メモ帳".
   const std::string window = "10010 1024 00460061006b006500570069006e0064006f0077 ";
-  desktop.PutFile(kJournal, "garbage\r\n"
-                            "topmost 1 2 zz 1024 - 0\r\n"
-                            "topmost 1 2 " + window + "2\r\n"
-                            "topmost 1 2 " + window + "0 extra\r\n"
-                            "clock 1 2 " + window + "before 6 30e130e25e3\r\n"
-                            "clock 1 2 " + window + "sideways 6 30e130e25e33\r\n"
-                            "clock 1 2 " + window + "before -6 30e130e25e33\r\n"
-                            "clock 1 2 " + window + "before 18446744073709551615 30e130e25e33\r\n");
+  desktop.PutFile(kJournal,
+                  "garbage\r\n"
+                  "topmost 1 2 zz 1024 - 0\r\n"
+                  "topmost 1 2 " +
+                      window +
+                      "2\r\n"
+                      "topmost 1 2 " +
+                      window +
+                      "0 extra\r\n"
+                      "clock 1 2 " +
+                      window +
+                      "before 6 30e130e25e3\r\n"
+                      "clock 1 2 " +
+                      window +
+                      "sideways 6 30e130e25e33\r\n"
+                      "clock 1 2 " +
+                      window +
+                      "before -6 30e130e25e33\r\n"
+                      "clock 1 2 " +
+                      window + "before 18446744073709551615 30e130e25e33\r\n");
   ProgramRun run(desktop, kSecondRun);
   EXPECT_EQ(Title(notepad), clocked);
   EXPECT_TRUE(IsTopMost(notepad));
