@@ -95,7 +95,12 @@ void KeepClock(ClockedWindow& record, Platform& platform, std::u16string_view cl
   std::u16string title = Composed(clock, record.baseTitle, before);
   // A title longer than the read buffer would come back cut, and the cut
   // text would be taken for the window's own title: show no clock then.
-  if (title.size() > kTextBufferChars - 1) title = record.baseTitle;
+  if (title.size() > kTextBufferChars - 1) {
+    title = record.baseTitle;
+  } else if (!clock.empty()) {
+    record.side = before ? ClockSide::kBeforeTitle : ClockSide::kAfterTitle;
+    record.clockLength = clock.size();
+  }
   Send(record, platform.TitleWrites(), current, std::move(title), record.baseTitle);
 }
 
@@ -148,6 +153,18 @@ void RemoveTitleClock(TitleClockState& state, Platform& platform) {
   // While the clock is off and every title is back, a tick costs nothing.
   if (state.windows.empty()) return;
   GiveBackAllBut(state, platform, kNoWindow);
+}
+
+void TakeOverClockedWindow(TitleClockState& state, WindowHandle window, std::u16string shown,
+                           std::u16string base, ClockSide side, std::size_t clockLength) {
+  if (Find(state, window)) return;
+  ClockedWindow& record = state.windows.emplace_back();
+  record.window = window;
+  record.baseTitle = base;
+  // As if our own clock had landed there: the title is recognised as ours.
+  record.landed = SentTitle{std::move(shown), std::move(base), false};
+  record.side = side;
+  record.clockLength = clockLength;
 }
 
 void RestoreTitles(TitleClockState& state, Platform& platform, std::uint32_t waitMs) {

@@ -47,6 +47,11 @@ struct ClockedWindow {
   SentTitle landed;
   // Titles sent after `landed` whose fate is open, oldest first.
   std::vector<SentTitle> sent;
+  // Where the latest clock went and how long it was; 0 before any clock.
+  // A title the window shows with a clock of that length on that side of
+  // its base is ours, whatever time it tells.
+  ClockSide side = ClockSide::kBeforeTitle;
+  std::size_t clockLength = 0;
 };
 
 struct TitleClockState {
@@ -73,6 +78,14 @@ void SetTitleClock(TitleClockState& state, Platform& platform, WindowHandle wind
 // for the titles to arrive. Does nothing (not even a title read) when no
 // window has a clock.
 void RemoveTitleClock(TitleClockState& state, Platform& platform);
+
+// Takes over a window an earlier run of the program left with a clock of
+// ours: `shown`, its title now, is `base` with a clock of `clockLength`
+// units on `side`. The window then gets its own title back like any
+// window the clock left, on the following steps, until the title is known
+// to have arrived. A window the clock already knows is left as it is.
+void TakeOverClockedWindow(TitleClockState& state, WindowHandle window, std::u16string shown,
+                           std::u16string base, ClockSide side, std::size_t clockLength);
 
 // Takes the clock out of every title and waits at most `waitMs` for the
 // titles to arrive, but not for a window whose program the system reports

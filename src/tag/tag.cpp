@@ -32,9 +32,21 @@ std::u16string AttachedTooltip(std::u16string_view title) {
 
 Tag::Tag(AppState& app, const Settings& settings, Platform& platform, TagView& view,
          MenuCommands& commands)
-    : app_(app), settings_(settings), platform_(platform), view_(view), commands_(commands) {}
+    : app_(app),
+      settings_(settings),
+      platform_(platform),
+      view_(view),
+      commands_(commands),
+      journal_(platform, app.appFolder + std::u16string(kLentJournalName)) {}
 
 void Tag::OnLoad() {
+  // Before the first tick: the target it attaches to must show its own
+  // state, not what the earlier run lent it.
+  journal_.GiveBackWhatEndedRunsLeft(titleClock_);
+  // The titles taken over are sent now; the ticks send them again until
+  // they are known to have arrived.
+  RemoveClock();
+  RecordWhatIsLent();
   platform_.PlaceWindow(view_.Handle(), swp::kTopMost, 0, 0, 0, 0, kZOrderOnly);
   const SizeTwips client = view_.ClientSize();
   view_.SetLabelBounds(0, 0, client.width, client.height);
@@ -49,6 +61,8 @@ void Tag::OnClose() {
   GiveTargetItsTopMostStateBack();
   platform_.PlaceWindow(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, kZOrderOnly);
   RestoreTitles(titleClock_, platform_, kTitleRestoreWaitMs);
+  // A title that did not arrive in time stays recorded for the next run.
+  RecordWhatIsLent();
 }
 
 // --- Tracking loop ---------------------------------------------------------------
@@ -72,6 +86,7 @@ void Tag::OnTick() {
   } else {
     Detach();
   }
+  RecordWhatIsLent();
 }
 
 bool Tag::IsTopMost(WindowHandle window) {
@@ -208,7 +223,24 @@ void Tag::ToggleTargetTopMost() {
   // leaves. The system may refuse the change (an elevated program's
   // window): the check mark shows what the window really is.
   menu_.targetTopMost = platform_.SetTopMost(attachedTarget_, !menu_.targetTopMost);
+  RecordWhatIsLent();
 }
+
+LentThings Tag::WhatIsLent() const {
+  LentThings lent;
+  // Closing gives the band back whether or not the window took it in time.
+  if (!closed_ && attachedTarget_ != kNoWindow && menu_.targetTopMost != targetTopMost_) {
+    lent.topMost.push_back(LentTopMost{attachedTarget_, targetTopMost_});
+  }
+  for (const ClockedWindow& clocked : titleClock_.windows) {
+    if (clocked.clockLength == 0) continue;
+    lent.clocks.push_back(
+        LentClock{clocked.window, clocked.baseTitle, clocked.side, clocked.clockLength});
+  }
+  return lent;
+}
+
+void Tag::RecordWhatIsLent() { journal_.Record(WhatIsLent()); }
 
 void Tag::Exit() {
   OnClose();

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "resources/tag_menu.h"
 #include "settings/settings.h"
+#include "tag/lent_journal.h"
 #include "tag/tag_view.h"
 
 namespace tomarigi {
@@ -29,8 +30,9 @@ class Tag {
   Tag(AppState& app, const Settings& settings, Platform& platform, TagView& view,
       MenuCommands& commands);
 
-  // Runs before the window first shows: topmost, label over the client
-  // area, timer started, own window registered, no target yet.
+  // Runs before the window first shows: gives back what an earlier run
+  // that did not end properly left lent, then topmost, label over the
+  // client area, timer started, own window registered, no target yet.
   void OnLoad();
   // Runs once however the program ends (exit command, WM_CLOSE from
   // another program, end of the session, a quit message); never cancels.
@@ -98,6 +100,10 @@ class Tag {
   void Drop();
   void RunInFrame(Command& command);
   void TakeEffect(CommandEffect effect);
+  // What other windows hold of the tag's now: the band "常に手前" put the
+  // target in, clocks in titles.
+  LentThings WhatIsLent() const;
+  void RecordWhatIsLent();
 
   AppState& app_;
   const Settings& settings_;
@@ -106,6 +112,7 @@ class Tag {
   MenuCommands& commands_;
   ClockFormatter clock_;
   TitleClockState titleClock_;
+  LentJournal journal_;
   TagMenuState menu_;
   WindowHandle attachedTarget_ = kNoWindow;
   bool targetTopMost_ = false;

@@ -2,6 +2,7 @@
 foreground, the anchor, fixing, always-on-top, the title clock, dragging,
 the about dialog, and a target that stopped answering."""
 
+import contextlib
 import re
 import time
 
@@ -124,6 +125,55 @@ class TrackingTest(E2ETestCase):
         wait_for(lambda: not self.driver.describe(notepad.hwnd).exstyle & WS_EX_TOPMOST, 5,
                  "notepad back to normal")
         stays(lambda: self.title(notepad.hwnd) == original, 0.5, "no clock after the session end")
+
+    def lend_and_kill(self, notepad) -> None:
+        """Starts the tag on `notepad`, turns on 常に手前 and the clock, and
+        ends the tag's process hard once both show."""
+        program, _, _ = self.start_tag()
+        self.wait_tag_above(notepad)
+        self.menu("w", "t")
+        self.menu("w", "m")
+        wait_for(lambda: CLOCK.match(self.title(notepad.hwnd)), 5, "the clock in the title")
+        wait_for(lambda: self.driver.describe(notepad.hwnd).exstyle & WS_EX_TOPMOST, 5,
+                 "notepad always on top")
+        program.kill()
+        self.assertTrue(CLOCK.match(self.title(notepad.hwnd)), "the killed tag left its clock")
+
+    @contextlib.contextmanager
+    def journal_on_failure(self, hwnd: str):
+        """Adds what the window shows and the journal beside the program to a
+        failed wait."""
+        try:
+            yield
+        except AssertionError as failure:
+            journal = self.app_folder / "Lent.txt"
+            kept = journal.read_bytes() if journal.exists() else "no journal"
+            raise AssertionError(f"{failure}; title {self.title(hwnd)!r}, always on top "
+                                 f"{self.topmost(hwnd)}, {kept!r}") from None
+
+    def topmost(self, hwnd: str) -> bool:
+        return bool(self.driver.describe(hwnd).exstyle & WS_EX_TOPMOST)
+
+    def test_the_next_start_puts_right_what_a_killed_tag_left(self):
+        notepad = self.start_notepad((100, 150, 400, 300), foreground=True)
+        original = self.title(notepad.hwnd)
+        self.lend_and_kill(notepad)
+        self.start_tag()
+        with self.journal_on_failure(notepad.hwnd):
+            wait_for(lambda: self.title(notepad.hwnd) == original, 5, "the title as before")
+            wait_for(lambda: not self.topmost(notepad.hwnd), 5, "notepad back to normal")
+        self.wait_tag_above(notepad)
+        stays(lambda: self.title(notepad.hwnd) == original and not self.topmost(notepad.hwnd),
+              0.5, "the title and the band as before")
+
+    def test_the_next_start_leaves_a_title_the_program_set_since(self):
+        notepad = self.start_notepad((100, 150, 400, 300), foreground=True)
+        self.lend_and_kill(notepad)
+        self.driver.set_title(notepad.hwnd, "新しい題名 - メモ帳")
+        self.start_tag()
+        wait_for(lambda: not self.topmost(notepad.hwnd), 5, "notepad back to normal")
+        self.wait_tag_above(notepad)
+        stays(lambda: self.title(notepad.hwnd) == "新しい題名 - メモ帳", 0.5, "the program's title kept")
 
     def test_a_dragged_tag_keeps_its_offset_on_the_next_target(self):
         first, second = self.two_notepads()

@@ -287,6 +287,7 @@ TEST_F(TrackingTest, WithTheClockOffASteadyTickDoesNotReadTheTitle) {
   tag.ToggleTitleClock();
   tag.OnTick();  // the removal
   EXPECT_EQ(Title(notepad), u"メモ帳");
+  tag.OnTick();  // the title is known back: the journal forgets the clock
   ResetRecords();
   desktop.titleReads = 0;
   tag.OnTick();

@@ -163,6 +163,55 @@ TEST(Win32PlatformTest, ANewFileThatCannotTakeTheNameOfARemovedOneIsKept) {
   EXPECT_EQ(platform.ReadWholeFile(settings + u".new~").bytes, "new") << "the only copy stays";
 }
 
+// --- Processes and window identities -------------------------------------------------
+
+// A process started and ended; its handle kept open, as another program
+// may keep it, so that the system still knows the ended process.
+struct EndedProcess {
+  EndedProcess() {
+    wchar_t command[] = L"cmd.exe /c exit 0";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &info)) {
+      return;
+    }
+    CloseHandle(info.hThread);
+    handle.Reset(info.hProcess);
+    id = info.dwProcessId;
+    WaitForSingleObject(info.hProcess, 10000);
+  }
+  KernelObject handle;
+  DWORD id = 0;
+};
+
+TEST(Win32PlatformTest, ThisProcessRunsAndAnEndedOneDoesNot) {
+  Win32Platform platform;
+  const ProcessIdentity self = platform.CurrentProcess();
+  EXPECT_EQ(self.processId, GetCurrentProcessId());
+  EXPECT_NE(self.startTime, 0u);
+  EXPECT_TRUE(platform.IsProcessRunning(self));
+  // The same id at another start time is a later process.
+  EXPECT_FALSE(platform.IsProcessRunning(ProcessIdentity{self.processId, self.startTime + 1}));
+
+  const EndedProcess ended;
+  ASSERT_NE(ended.id, 0u);
+  EXPECT_FALSE(platform.IsProcessRunning(ProcessIdentity{ended.id, 0}));
+}
+
+TEST(Win32PlatformTest, AWindowIsKnownByItsProcessAndClass) {
+  Win32Platform platform;
+  const HWND window =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(window);
+  const WindowIdentity identity = platform.WindowIdentityOf(FromHwnd(window));
+  EXPECT_EQ(identity.processId, GetCurrentProcessId());
+  EXPECT_EQ(identity.className, u"Static");
+  DestroyWindow(window);
+  EXPECT_EQ(platform.WindowIdentityOf(FromHwnd(window)), WindowIdentity{});
+}
+
 TEST(Win32PlatformTest, AWindowsMonitorComesWithItsScale) {
   Win32Platform platform;
   const HWND desktop = GetDesktopWindow();

@@ -139,6 +139,23 @@ MoveOutcome FakeDesktop::MoveFileReplacing(std::u16string_view from, std::u16str
   return {MoveResult::kMoved, {}};
 }
 
+ProcessIdentity FakeDesktop::CurrentProcess() {
+  ++callCount;
+  return currentProcess;
+}
+
+bool FakeDesktop::IsProcessRunning(const ProcessIdentity& process) {
+  ++callCount;
+  return process == currentProcess || std::find(runningProcesses.begin(), runningProcesses.end(),
+                                                process) != runningProcesses.end();
+}
+
+WindowIdentity FakeDesktop::WindowIdentityOf(WindowHandle window) {
+  ++callCount;
+  const FakeWindow* w = Find(window);
+  return w ? WindowIdentity{w->processId, w->className} : WindowIdentity{};
+}
+
 WindowHandle FakeDesktop::ForegroundWindow() {
   ++callCount;
   return foreground_;

@@ -17,6 +17,9 @@
 
 namespace tomarigi::fake {
 
+// The process that owns the windows a test adds, unless it says otherwise.
+inline constexpr std::uint32_t kFakeWindowsProcessId = 0x400;
+
 struct FakeWindow {
   std::u16string title;
   Rect rect;
@@ -53,6 +56,9 @@ struct FakeWindow {
   // per inch. Moved onto a monitor of another scale, it takes that size
   // there, as such a window does when the system tells it of the change.
   std::function<SizePixels(std::int32_t dpi)> sizeAtDpi;
+  // The process that owns the window and its class.
+  std::uint32_t processId = kFakeWindowsProcessId;
+  std::u16string className = u"FakeWindow";
 };
 
 struct PlaceWindowCall {
@@ -102,6 +108,11 @@ class FakeDesktop : public Platform {
   }
   void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
 
+  // The program as this process; other processes run only while listed in
+  // `runningProcesses` (the program itself always runs).
+  ProcessIdentity currentProcess{0x200, 1'000'000};
+  std::vector<ProcessIdentity> runningProcesses;
+
   void SetExecutableFolder(std::u16string folder) { exeFolder_ = std::move(folder); }
   void PutFile(const std::u16string& path, std::string bytes, std::uint32_t attributes = kNormal);
   void PutDirectory(const std::u16string& path) { PutFile(path, {}, kDirectory); }
@@ -142,9 +153,12 @@ class FakeDesktop : public Platform {
   bool FileExists(std::u16string_view path) override;
   FileOutcome RemoveFile(std::u16string_view path) override;
   MoveOutcome MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
+  ProcessIdentity CurrentProcess() override;
+  bool IsProcessRunning(const ProcessIdentity& process) override;
   WindowHandle ForegroundWindow() override;
   bool WindowExists(WindowHandle window) override;
   std::int32_t ExtendedStyle(WindowHandle window) override;
+  WindowIdentity WindowIdentityOf(WindowHandle window) override;
   Rect WindowRect(WindowHandle window) override;
   void PlaceWindow(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
                    std::uint32_t flags) override;

@@ -76,6 +76,9 @@ struct FileTraits {
   static bool Release(Handle handle) { return CloseHandle(handle) != 0; }
 };
 using FileHandle = UniqueHandle<FileTraits>;
+// Any other kernel object closed with CloseHandle (a process); null or
+// INVALID_HANDLE_VALUE owns nothing, whichever the opening call returns.
+using KernelObject = UniqueHandle<FileTraits>;
 
 struct FindTraits {
   using Handle = HANDLE;

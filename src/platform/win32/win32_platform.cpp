@@ -143,12 +143,57 @@ MoveOutcome Win32Platform::MoveFileReplacing(std::u16string_view from, std::u16s
   return {MoveResult::kOldFileGone, ErrorText(GetLastError())};
 }
 
+// --- Processes ---------------------------------------------------------------------
+
+namespace {
+
+// When the process started, in 100 ns units of system time; 0 when the
+// system does not say.
+std::uint64_t StartTimeOf(HANDLE process) {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+  return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+}  // namespace
+
+ProcessIdentity Win32Platform::CurrentProcess() {
+  return ProcessIdentity{GetCurrentProcessId(), StartTimeOf(GetCurrentProcess())};
+}
+
+bool Win32Platform::IsProcessRunning(const ProcessIdentity& process) {
+  const KernelObject handle(
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, process.processId));
+  if (!handle.Valid()) {
+    // A process of another user or integrity level runs but cannot be
+    // opened: only one that is surely gone counts as ended.
+    return GetLastError() == ERROR_ACCESS_DENIED;
+  }
+  // The handle of an ended process stays valid while anyone holds one; and
+  // an id is given again to a later process.
+  if (WaitForSingleObject(handle.Get(), 0) != WAIT_TIMEOUT) return false;
+  return StartTimeOf(handle.Get()) == process.startTime;
+}
+
+// --- Windows -----------------------------------------------------------------------
+
 WindowHandle Win32Platform::ForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
 
 bool Win32Platform::WindowExists(WindowHandle window) { return ::IsWindow(ToHwnd(window)) != 0; }
 
 std::int32_t Win32Platform::ExtendedStyle(WindowHandle window) {
   return static_cast<std::int32_t>(GetWindowLongPtrW(ToHwnd(window), GWL_EXSTYLE));
+}
+
+WindowIdentity Win32Platform::WindowIdentityOf(WindowHandle window) {
+  const HWND hwnd = ToHwnd(window);
+  DWORD processId = 0;
+  if (!GetWindowThreadProcessId(hwnd, &processId)) return {};
+  // Class names are at most 256 characters.
+  wchar_t name[257] = {};
+  const int length = GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
+  if (length <= 0) return {};
+  return WindowIdentity{processId, FromWide(name, static_cast<size_t>(length))};
 }
 
 Rect Win32Platform::WindowRect(WindowHandle window) {

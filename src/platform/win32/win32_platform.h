@@ -15,9 +15,12 @@ class Win32Platform : public Platform {
   bool FileExists(std::u16string_view path) override;
   FileOutcome RemoveFile(std::u16string_view path) override;
   MoveOutcome MoveFileReplacing(std::u16string_view from, std::u16string_view to) override;
+  ProcessIdentity CurrentProcess() override;
+  bool IsProcessRunning(const ProcessIdentity& process) override;
   WindowHandle ForegroundWindow() override;
   bool WindowExists(WindowHandle window) override;
   std::int32_t ExtendedStyle(WindowHandle window) override;
+  WindowIdentity WindowIdentityOf(WindowHandle window) override;
   Rect WindowRect(WindowHandle window) override;
   void PlaceWindow(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
                    std::uint32_t flags) override;
