@@ -226,21 +226,28 @@ void Tag::ToggleTargetTopMost() {
   RecordWhatIsLent();
 }
 
-LentThings Tag::WhatIsLent() const {
-  LentThings lent;
+void Tag::RecordWhatIsLent() {
+  // Runs on every tick: the record of the last tick is refilled in place,
+  // so a steady tick reuses its vectors and title buffers.
+  LentThings& lent = lentNow_;
+  lent.topMost.clear();
   // Closing gives the band back whether or not the window took it in time.
   if (!closed_ && attachedTarget_ != kNoWindow && menu_.targetTopMost != targetTopMost_) {
     lent.topMost.push_back(LentTopMost{attachedTarget_, targetTopMost_});
   }
+  std::size_t count = 0;
   for (const ClockedWindow& clocked : titleClock_.windows) {
     if (clocked.clockLength == 0) continue;
-    lent.clocks.push_back(
-        LentClock{clocked.window, clocked.baseTitle, clocked.side, clocked.clockLength});
+    if (count == lent.clocks.size()) lent.clocks.emplace_back();
+    LentClock& clock = lent.clocks[count++];
+    clock.window = clocked.window;
+    clock.baseTitle.assign(clocked.baseTitle);
+    clock.side = clocked.side;
+    clock.clockLength = clocked.clockLength;
   }
-  return lent;
+  lent.clocks.resize(count);
+  journal_.Record(lent);
 }
-
-void Tag::RecordWhatIsLent() { journal_.Record(WhatIsLent()); }
 
 void Tag::Exit() {
   OnClose();

@@ -102,7 +102,6 @@ class Tag {
   void TakeEffect(CommandEffect effect);
   // What other windows hold of the tag's now: the band "常に手前" put the
   // target in, clocks in titles.
-  LentThings WhatIsLent() const;
   void RecordWhatIsLent();
 
   AppState& app_;
@@ -113,6 +112,7 @@ class Tag {
   ClockFormatter clock_;
   TitleClockState titleClock_;
   LentJournal journal_;
+  LentThings lentNow_;  // what is lent as of the last record, refilled in place
   TagMenuState menu_;
   WindowHandle attachedTarget_ = kNoWindow;
   bool targetTopMost_ = false;
