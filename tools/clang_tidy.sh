@@ -13,11 +13,24 @@ root=$PWD
 build=build/native
 [ -f "$build/compile_commands.json" ] || cmake --preset native >/dev/null
 
+# The test programs force-include a GCC precompiled header, which clang cannot
+# read; the test files include what they use themselves, so clang-tidy gets
+# the compile commands without it.
+mkdir -p "$build/tidy"
+python3 - "$build/compile_commands.json" "$build/tidy/compile_commands.json" <<'PY'
+import json, re, sys
+commands = json.load(open(sys.argv[1]))
+pch = re.compile(r" -Winvalid-pch| -include \S*cmake_pch\.hxx")
+kept = [dict(c, command=pch.sub("", c["command"])) for c in commands
+        if not c["file"].endswith("cmake_pch.hxx.cxx")]
+json.dump(kept, open(sys.argv[2], "w"), indent=1)
+PY
+
 # run-clang-tidy takes a (Python) regular expression of the files to check.
 files="^$root/src/(?!.*/win32/)"
 [ "${1:-}" = "--all" ] && files="^$root/(src|tests|bench)/(?!.*/win32/)"
 
-run-clang-tidy -p "$build" -j 2 -quiet "$files" >"$build/clang-tidy.log" 2>&1 || {
+run-clang-tidy -p "$build/tidy" -j 2 -quiet "$files" >"$build/clang-tidy.log" 2>&1 || {
   grep -E "(warning|error):" "$build/clang-tidy.log" | sort -u >&2 || cat "$build/clang-tidy.log" >&2
   echo "clang-tidy: findings above (full output in $build/clang-tidy.log)" >&2
   exit 1
