@@ -172,6 +172,11 @@ void Tag::PlaceOn(WindowHandle target) {
     // Above the target, which is itself in the topmost band.
     platform_.PlaceWindow(view_.Handle(), swp::kTopMost, at.x, at.y, 0, 0, kMoveAndZOrder);
   } else {
+    // A tag already in place is left alone: the window system handles a
+    // move to the same place as fully as any other (about half of an idle
+    // tick's time under Wine), and most ticks find the target where it was.
+    const Rect now = platform_.WindowRect(view_.Handle());
+    if (now.left == at.x && now.top == at.y) return;
     platform_.PlaceWindow(view_.Handle(), swp::kTop, at.x, at.y, 0, 0, kMoveOnly);
   }
 }

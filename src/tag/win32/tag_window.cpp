@@ -75,10 +75,13 @@ void TagWindow::CreateTooltip() {
 }
 
 SizePixels TagWindow::OuterSizeAt(std::int32_t dpi) const {
+  if (dpi == outerSizeDpi_) return outerSize_;
   RECT outer{0, 0, PixelsFromTwips(res::kTagClientWidthTwips, dpi),
              PixelsFromTwips(res::kTagClientHeightTwips, dpi)};
   DpiFunctions::System().AdjustWindowRect(outer, kStyle, kExStyle, dpi);
-  return SizePixels{outer.right - outer.left, outer.bottom - outer.top};
+  outerSize_ = SizePixels{outer.right - outer.left, outer.bottom - outer.top};
+  outerSizeDpi_ = dpi;
+  return outerSize_;
 }
 
 void TagWindow::OnScaleChanged(int dpi) {
@@ -226,6 +229,10 @@ LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       return 0;
     case kFollowUpMessage: tag_.OnFollowUp(); return 0;
     case WM_DPICHANGED: OnScaleChanged(HIWORD(wParam)); return 0;
+    case WM_SETTINGCHANGE:
+      // The frame's metrics may have changed: the size is worked out afresh.
+      outerSizeDpi_ = 0;
+      break;
     case WM_CLOSE: Shutdown(); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:

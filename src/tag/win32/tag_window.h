@@ -58,6 +58,11 @@ class TagWindow : public WindowBase, public TagView {
   std::u16string tooltipText_;
   // The scale of the monitor the tag stands on.
   int dpi_ = kDefaultDpi;
+  // The outer size last worked out, for the scale it was worked out at (0:
+  // none): every tick asks for it, and the system's answer changes only
+  // with the scale or the system's metrics.
+  mutable int outerSizeDpi_ = 0;
+  mutable SizePixels outerSize_;
   // The window that had the foreground before the popup menu took it.
   HWND foregroundBeforeMenu_ = nullptr;
   // The popup menu holds the mouse while it is open; that is no reason to
