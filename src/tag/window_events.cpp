@@ -9,8 +9,8 @@ EventMeaning MeaningOf(const WindowEvent& event, WindowHandle target, bool fixed
   // The rest concern the target window itself: the same events come for
   // its caret, its scroll bars and its child windows, which move the tag
   // nowhere.
-  if (target == kNoWindow || event.window != target ||
-      event.object != win_event::kObjectWindow || event.child != win_event::kChildSelf) {
+  if (target == kNoWindow || event.window != target || event.object != win_event::kObjectWindow ||
+      event.child != win_event::kChildSelf) {
     return EventMeaning::kNothing;
   }
   switch (event.event) {

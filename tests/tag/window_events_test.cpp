@@ -200,8 +200,8 @@ TEST_F(WindowEventsTest, TheViewReportsTheEventsOfTheTargetOfTheMoment) {
   EXPECT_EQ(tag.WatchedTarget(), kNoWindow);
   Focus(first);
   tag.OnClose();
-  EXPECT_EQ(view.watchedTargets, (std::vector<WindowHandle>{first, second, kNoWindow, first,
-                                                           kNoWindow}));
+  EXPECT_EQ(view.watchedTargets,
+            (std::vector<WindowHandle>{first, second, kNoWindow, first, kNoWindow}));
 }
 
 TEST_F(WindowEventsTest, AFollowUpDuringACommandDoesWhatTheTickDoes) {
