@@ -58,6 +58,7 @@ void Tag::OnLoad() {
 void Tag::OnClose() {
   if (closed_) return;
   closed_ = true;
+  Watch(kNoWindow);
   GiveTargetItsTopMostStateBack();
   platform_.PlaceWindow(view_.Handle(), swp::kNoTopMost, 0, 0, 0, 0, kZOrderOnly);
   RestoreTitles(titleClock_, platform_, kTitleRestoreWaitMs);
@@ -76,7 +77,9 @@ void Tag::OnTick() {
   if (app_.ownWindows.IsOwnWindow(app_.targetWindow)) return;
   if (app_.targetWindow != attachedTarget_) Attach();
 
-  if (platform_.WindowExists(app_.targetWindow)) {
+  const bool destroyed = app_.targetWindow != kNoWindow && app_.targetWindow == destroyedTarget_;
+  destroyedTarget_ = kNoWindow;
+  if (!destroyed && platform_.WindowExists(app_.targetWindow)) {
     PlaceOn(app_.targetWindow);
     if (menu_.titleClock) {
       KeepClock();
@@ -87,6 +90,28 @@ void Tag::OnTick() {
     Detach();
   }
   RecordWhatIsLent();
+  Watch(app_.targetWindow);
+}
+
+void Tag::OnWindowEvent(const WindowEvent& event) {
+  if (closed_) return;
+  const EventMeaning meaning = MeaningOf(event, app_.targetWindow, menu_.fixedTarget);
+  if (meaning == EventMeaning::kNothing) return;
+  if (meaning == EventMeaning::kTargetGone) destroyedTarget_ = event.window;
+  // A full queue takes no follow-up: the next event tries again, and the
+  // timer runs the loop meanwhile.
+  if (followUps_.Ask() && !view_.QueueFollowUp()) followUps_.Done();
+}
+
+void Tag::OnFollowUp() {
+  followUps_.Done();
+  OnTick();
+}
+
+void Tag::Watch(WindowHandle target) {
+  if (target == watched_) return;
+  watched_ = target;
+  view_.WatchTarget(target);
 }
 
 bool Tag::IsTopMost(WindowHandle window) {
@@ -147,6 +172,11 @@ void Tag::PlaceOn(WindowHandle target) {
     // Above the target, which is itself in the topmost band.
     platform_.PlaceWindow(view_.Handle(), swp::kTopMost, at.x, at.y, 0, 0, kMoveAndZOrder);
   } else {
+    // A tag already in place is left alone: the window system handles a
+    // move to the same place as fully as any other (about half of an idle
+    // tick's time under Wine), and most ticks find the target where it was.
+    const Rect now = platform_.WindowRect(view_.Handle());
+    if (now.left == at.x && now.top == at.y) return;
     platform_.PlaceWindow(view_.Handle(), swp::kTop, at.x, at.y, 0, 0, kMoveOnly);
   }
 }

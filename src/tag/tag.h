@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 #include "tag/lent_journal.h"
 #include "tag/tag_view.h"
+#include "tag/window_events.h"
 
 namespace tomarigi {
 
@@ -45,6 +46,12 @@ class Tag {
   // attaches to new targets, notices closed ones, places the tag and keeps
   // the title clock.
   void OnTick();
+  // A window event the view reports. It may come at any moment the thread
+  // waits for the system, also in the middle of a tick: it only notes what
+  // it means and asks the view for one follow-up, whatever the burst.
+  void OnWindowEvent(const WindowEvent& event);
+  // The follow-up an event asked for: the tracking loop runs, as on a tick.
+  void OnFollowUp();
   // Places the tag at the anchor of `target` plus the drag offset, kept on
   // the target's monitor.
   void PlaceOn(WindowHandle target);
@@ -76,6 +83,10 @@ class Tag {
   bool TargetTopMost() const { return targetTopMost_; }
   // A command is running: ticks do nothing.
   bool Busy() const { return busy_; }
+  // The window whose events the view reports (kNoWindow for none).
+  WindowHandle WatchedTarget() const { return watched_; }
+  // A follow-up is queued and has not run yet.
+  bool FollowUpQueued() const { return followUps_.Waiting(); }
   bool Dragging() const { return dragging_; }
   // Where the tag stands without drag offset, in pixels (of the last
   // target's monitor).
@@ -94,6 +105,8 @@ class Tag {
   bool IsTopMost(WindowHandle window);
   void Attach();
   void Detach();
+  // The view reports the events of the target of the moment.
+  void Watch(WindowHandle target);
   void KeepClock();
   void RemoveClock();
   void DragTo(float x, float y);
@@ -123,6 +136,11 @@ class Tag {
   Point dragStart_;
   Point dragOffset_;
   bool closed_ = false;
+  FollowUps followUps_;
+  WindowHandle watched_ = kNoWindow;
+  // A target the system reported destroyed: gone on the next run of the
+  // loop even if its handle still answers for a moment.
+  WindowHandle destroyedTarget_ = kNoWindow;
 };
 
 }  // namespace tomarigi

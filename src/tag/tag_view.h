@@ -37,6 +37,14 @@ class TagView {
   virtual void SetShown(bool shown) = 0;
   // Starts (or restarts) the tracking timer with the given interval.
   virtual void SetTimerInterval(std::int32_t milliseconds) = 0;
+  // From now on reports the events of `target` (kNoWindow: of none) that
+  // can move the tag, besides the foreground changes it always reports,
+  // to Tag::OnWindowEvent.
+  virtual void WatchTarget(WindowHandle target) = 0;
+  // Queues a call of Tag::OnFollowUp from the message loop, as the timer's
+  // ticks come, never from within the caller. False when it could not be
+  // queued.
+  virtual bool QueueFollowUp() = 0;
   // Shows the popup menu at the mouse position; returns the chosen command,
   // or kNone when the menu was dismissed.
   virtual res::MenuCommand ShowPopupMenu(const TagMenuState& state) = 0;

@@ -181,6 +181,14 @@ class Driver:
     def move(self, hwnd: str, x: int, y: int, width: int, height: int) -> None:
         self.call("move", hwnd, str(x), str(y), str(width), str(height))
 
+    def minimize(self, hwnd: str) -> None:
+        """Minimises another program's window (ShowWindow SW_MINIMIZE)."""
+        self.call("minimize", hwnd)
+
+    def restore(self, hwnd: str) -> None:
+        """Restores another program's window (ShowWindow SW_RESTORE)."""
+        self.call("restore", hwnd)
+
     def close_window(self, hwnd: str) -> None:
         self.call("close", hwnd)
 

@@ -27,6 +27,16 @@ class TrackingTest(E2ETestCase):
         self.wait_tag_above(notepad)
         self.assertEqual(self.driver.foreground(), notepad.hwnd)
 
+    def test_follows_the_target_minimised_and_restored_by_another_program(self):
+        notepad = self.start_notepad((200, 200, 600, 400), foreground=True)
+        self.start_tag()
+        self.wait_tag_above(notepad)
+        self.driver.minimize(notepad.hwnd)
+        wait_for(lambda: self.tag().top != 200 - self.tag().height, 5, "the tag off its place")
+        self.driver.restore(notepad.hwnd)
+        self.bring_to_front_after_a_window_went(notepad.hwnd)
+        self.wait_tag_above(notepad)
+
     def test_anchor_codes_from_the_settings_file(self):
         notepad = self.start_notepad((200, 200, 600, 400), foreground=True)
         self.start_tag(b"[Position]\r\nX=4\r\nY=3\r\n")

@@ -170,7 +170,9 @@ TEST_F(CommandsTest, AlwaysOnTopRefusedByTheSystemLeavesTheCheckMarkOff) {
   EXPECT_FALSE(view.shownMenus.back().targetTopMost);
   ResetRecords();
   tag.OnTick();  // the tag is not put above the target's band for nothing
-  EXPECT_EQ(desktop.placeWindowCalls.back().insertAfter, swp::kTop);
+  for (const fake::PlaceWindowCall& call : desktop.placeWindowCalls) {
+    EXPECT_NE(call.insertAfter, swp::kTopMost);
+  }
 }
 
 TEST_F(CommandsTest, TheAboutDialogRunsInTheModalFrame) {

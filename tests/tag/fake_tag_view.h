@@ -44,6 +44,12 @@ class FakeTagView : public TagView {
     shownChanges.push_back(shown);
   }
   void SetTimerInterval(std::int32_t milliseconds) override { timerInterval = milliseconds; }
+  void WatchTarget(WindowHandle target) override { watchedTargets.push_back(target); }
+  bool QueueFollowUp() override {
+    if (!queueAccepts) return false;
+    ++queuedFollowUps;
+    return true;
+  }
   res::MenuCommand ShowPopupMenu(const TagMenuState& state) override {
     shownMenus.push_back(state);
     return std::exchange(nextMenuChoice, res::MenuCommand::kNone);
@@ -58,6 +64,11 @@ class FakeTagView : public TagView {
   std::vector<TagMenuState> shownMenus;
   bool destroyed = false;
   std::vector<bool> shownChanges;  // hidden (false) and shown again (true)
+  // Each window whose events the tag asked for, in order (kNoWindow: none).
+  std::vector<WindowHandle> watchedTargets;
+  // Follow-ups queued so far; whether the message queue takes another.
+  int queuedFollowUps = 0;
+  bool queueAccepts = true;
 
  private:
   FakeDesktop& desktop_;

@@ -159,17 +159,34 @@ TEST_F(TrackingTest, TheTagStaysOnTheMonitorOfItsTarget) {
 TEST_F(TrackingTest, TheTagMovesWithTheZOrderItNeeds) {
   const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
   Focus(notepad);
+  desktop.Find(notepad)->rect = Rect{100, 110, 500, 410};
   ResetRecords();
   tag.OnTick();
   ASSERT_EQ(desktop.placeWindowCalls.size(), 1u);
   EXPECT_EQ(desktop.placeWindowCalls[0],
-            (PlaceWindowCall{view.Handle(), swp::kTop, 216, 76, 0, 0, testing::kMoveOnly}));
+            (PlaceWindowCall{view.Handle(), swp::kTop, 216, 86, 0, 0, testing::kMoveOnly}));
+  desktop.Find(notepad)->rect = Rect{100, 100, 500, 400};
   tag.ToggleTargetTopMost();
   ResetRecords();
   tag.OnTick();
   ASSERT_EQ(desktop.placeWindowCalls.size(), 1u);
   EXPECT_EQ(desktop.placeWindowCalls[0], (PlaceWindowCall{view.Handle(), swp::kTopMost, 216, 76, 0,
                                                           0, testing::kMoveAndZOrder}));
+}
+
+TEST_F(TrackingTest, ATagInPlaceIsNotMovedAgainUnlessItMustStayAboveATopmostTarget) {
+  const WindowHandle notepad = AddWindow(u"メモ帳", Rect{100, 100, 500, 400});
+  Focus(notepad);
+  ResetRecords();
+  tag.OnTick();
+  EXPECT_TRUE(desktop.placeWindowCalls.empty());
+  // Above an always-on-top target it takes its place in the band on every tick.
+  tag.ToggleTargetTopMost();
+  tag.OnTick();
+  ResetRecords();
+  tag.OnTick();
+  ASSERT_EQ(desktop.placeWindowCalls.size(), 1u);
+  EXPECT_EQ(desktop.placeWindowCalls[0].insertAfter, swp::kTopMost);
 }
 
 TEST_F(TrackingTest, WhileDraggingTheAnchorIsComputedButTheTagNotMoved) {

@@ -107,6 +107,12 @@ struct LocalMemoryTraits : NullIsInvalid<HLOCAL> {
 // Memory the system allocated for the caller with LocalAlloc (FormatMessage's text).
 using LocalMemory = UniqueHandle<LocalMemoryTraits>;
 
+struct WinEventHookTraits : NullIsInvalid<HWINEVENTHOOK> {
+  static bool Release(Handle hook) { return UnhookWinEvent(hook) != 0; }
+};
+// A subscription to window events of SetWinEventHook, ended with UnhookWinEvent.
+using WinEventHook = UniqueHandle<WinEventHookTraits>;
+
 // --- GDI ----------------------------------------------------------------------------------
 
 template <typename T>

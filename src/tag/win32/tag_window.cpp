@@ -15,6 +15,8 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"TomarigiTag";
 constexpr UINT_PTR kTimerId = 1;
+// Posted when a window event asks the tracking loop to run before the next tick.
+constexpr UINT kFollowUpMessage = WM_APP + 1;
 constexpr DWORD kStyle = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
 // Created in the topmost band already: under Wine, making the window topmost
 // before it is first shown (when the load handler runs) was seen not to stick.
@@ -57,6 +59,8 @@ bool TagWindow::Create() {
   SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   CreateTooltip();
   tag_.OnLoad();
+  // Without the hooks (refused by the system) the timer alone follows.
+  events_.WatchForeground();
   ShowWindow(Hwnd(), SW_SHOWNOACTIVATE);
   UpdateWindow(Hwnd());
   return true;
@@ -71,10 +75,13 @@ void TagWindow::CreateTooltip() {
 }
 
 SizePixels TagWindow::OuterSizeAt(std::int32_t dpi) const {
+  if (dpi == outerSizeDpi_) return outerSize_;
   RECT outer{0, 0, PixelsFromTwips(res::kTagClientWidthTwips, dpi),
              PixelsFromTwips(res::kTagClientHeightTwips, dpi)};
   DpiFunctions::System().AdjustWindowRect(outer, kStyle, kExStyle, dpi);
-  return SizePixels{outer.right - outer.left, outer.bottom - outer.top};
+  outerSize_ = SizePixels{outer.right - outer.left, outer.bottom - outer.top};
+  outerSizeDpi_ = dpi;
+  return outerSize_;
 }
 
 void TagWindow::OnScaleChanged(int dpi) {
@@ -115,6 +122,12 @@ void TagWindow::SetShown(bool shown) { ShowWindow(Hwnd(), shown ? SW_SHOWNOACTIV
 
 void TagWindow::SetTimerInterval(std::int32_t milliseconds) {
   SetTimer(Hwnd(), kTimerId, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void TagWindow::WatchTarget(WindowHandle target) { events_.WatchTarget(ToHwnd(target)); }
+
+bool TagWindow::QueueFollowUp() {
+  return Hwnd() && PostMessageW(Hwnd(), kFollowUpMessage, 0, 0) != 0;
 }
 
 res::MenuCommand TagWindow::ShowPopupMenu(const TagMenuState& state) {
@@ -214,7 +227,12 @@ LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_TIMER:
       if (wParam == kTimerId) tag_.OnTick();
       return 0;
+    case kFollowUpMessage: tag_.OnFollowUp(); return 0;
     case WM_DPICHANGED: OnScaleChanged(HIWORD(wParam)); return 0;
+    case WM_SETTINGCHANGE:
+      // The frame's metrics may have changed: the size is worked out afresh.
+      outerSizeDpi_ = 0;
+      break;
     case WM_CLOSE: Shutdown(); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:
@@ -223,6 +241,7 @@ LRESULT TagWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       return 0;
     case WM_DESTROY:
       KillTimer(hwnd, kTimerId);
+      events_.StopAll();
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:

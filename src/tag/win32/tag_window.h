@@ -11,6 +11,7 @@
 #include "platform/win32/windows_api.h"
 #include "tag/tag.h"
 #include "tag/tag_view.h"
+#include "tag/win32/window_event_hooks.h"
 
 namespace tomarigi::win32 {
 
@@ -36,6 +37,8 @@ class TagWindow : public WindowBase, public TagView {
   void SetTooltipText(std::u16string_view text) override;
   void SetShown(bool shown) override;
   void SetTimerInterval(std::int32_t milliseconds) override;
+  void WatchTarget(WindowHandle target) override;
+  bool QueueFollowUp() override;
   res::MenuCommand ShowPopupMenu(const TagMenuState& state) override;
   void Destroy() override;
 
@@ -48,12 +51,18 @@ class TagWindow : public WindowBase, public TagView {
 
   AppState& app_;
   Tag tag_;
+  WindowEventHooks events_{tag_};
   HWND label_ = nullptr;
   HWND tooltip_ = nullptr;
   GdiObject<HFONT> font_;
   std::u16string tooltipText_;
   // The scale of the monitor the tag stands on.
   int dpi_ = kDefaultDpi;
+  // The outer size last worked out, for the scale it was worked out at (0:
+  // none): every tick asks for it, and the system's answer changes only
+  // with the scale or the system's metrics.
+  mutable int outerSizeDpi_ = 0;
+  mutable SizePixels outerSize_;
   // The window that had the foreground before the popup menu took it.
   HWND foregroundBeforeMenu_ = nullptr;
   // The popup menu holds the mouse while it is open; that is no reason to

@@ -22,6 +22,7 @@
 #include "capture_commands.h"
 #include "dialog_commands.h"
 #include "false_text_window.h"
+#include "follow_commands.h"
 #include "process_commands.h"
 #include "window_thread.h"
 #include "wire_format.h"
@@ -457,6 +458,7 @@ std::string Run(const std::string& line) {
   if (auto answer = tomarigi::e2e::RunProcessCommand(command, in)) return *answer;
   if (auto answer = tomarigi::e2e::RunCaptureCommand(command, in)) return *answer;
   if (auto answer = tomarigi::e2e::RunDialogCommand(command, in)) return *answer;
+  if (auto answer = tomarigi::e2e::RunFollowCommand(command, in)) return *answer;
   if (auto answer = tomarigi::e2e::RunFalseTextWindowCommand(command, in)) return *answer;
   return "err unknown command";
 }
