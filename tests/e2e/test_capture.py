@@ -352,6 +352,22 @@ class CaptureTest(E2ETestCase):
         return (f"{100 * (1 - count / (width * height)):.1f} % of the pixels equal, the others "
                 f"in ({left}, {top})-({right}, {bottom})")
 
+    def wait_drawn_once(self, notepad) -> None:
+        """Waits until the window shows its new text, the same twice in a
+        row. The first drawing of a font's glyphs in a fresh prefix can take
+        longer, on a loaded machine, than a capture waits for any window;
+        the captures are to show what the menu's closing leaves to redraw."""
+        previous = b""
+
+        def settled() -> bool:
+            nonlocal previous
+            _, _, pixels = self.driver.window_dump(notepad.hwnd, False, self.work / "typed.raw")
+            text_pixels = sum(1 for blue in pixels[0::4] if blue < 64)
+            same, previous = pixels == previous, pixels
+            return same and text_pixels > 1000
+
+        wait_for(settled, 10, "the typed text drawn")
+
     def test_every_capture_shows_the_window_as_it_is_drawn(self):
         """The popup menu leaves part of the window to be drawn again and
         the window gets the foreground back: a capture made before the
@@ -362,6 +378,7 @@ class CaptureTest(E2ETestCase):
             if kind == "clipboard":
                 notepad, _ = self.start(ini)
                 self.type_into(notepad, MIXED_TEXT)
+                self.wait_drawn_once(notepad)
             else:
                 self.driver.close_window(self.tag().hwnd)
                 wait_for(lambda: not self.driver.find(TAG_CLASS), 10, "the tag gone")
