@@ -7,17 +7,17 @@
 #include <cctype>
 #include <cstddef>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/win32/com_apartment.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/on_demand_libraries.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/windows_api.h"
+#include "win32/temp_folder.h"
 
 namespace tomarigi::win32 {
 namespace {
@@ -55,23 +55,14 @@ TEST(SystemLibraryTest, AMissingLibraryIsAFailureThatNamesIt) {
 TEST(SystemLibraryTest, IsNotLoadedFromTheCurrentFolder) {
   // A library of the same name in the current folder is not the system's:
   // it is never the one loaded.
-  wchar_t temp[MAX_PATH];
-  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-  std::wstring folder = std::wstring(temp) + L"tomarigi-system-library-test";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring planted = folder + L"\\tomarigi-planted.dll";
-  {
-    std::ofstream file(planted, std::ios::binary);
-    file << "not a library";
-  }
+  TempFolder folder;
+  folder.Put(u"tomarigi-planted.dll", "not a library");
   wchar_t previous[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, previous);
-  SetCurrentDirectoryW(folder.c_str());
+  SetCurrentDirectoryW(Wide(folder.path()));
   SystemLibrary library(L"tomarigi-planted.dll");
   const bool loaded = library.Load();
   SetCurrentDirectoryW(previous);
-  DeleteFileW(planted.c_str());
-  RemoveDirectoryW(folder.c_str());
   EXPECT_FALSE(loaded);
   // Not found, rather than found and refused as a bad image.
   EXPECT_EQ(library.Error(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
@@ -184,10 +175,15 @@ std::optional<std::vector<std::string>> ImportedLibraries(const std::vector<char
 }
 
 TEST(ProgramImportsTest, TheLibrariesLoadedOnDemandAreNotImported) {
-  std::ifstream exe(ExePath(), std::ios::binary);
-  ASSERT_TRUE(exe.is_open());
-  const std::vector<char> file((std::istreambuf_iterator<char>(exe)),
-                               std::istreambuf_iterator<char>());
+  const FileHandle exe(CreateFileW(ExePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(exe.Valid());
+  LARGE_INTEGER size{};
+  ASSERT_TRUE(GetFileSizeEx(exe.Get(), &size));
+  std::vector<char> file(static_cast<size_t>(size.QuadPart));
+  DWORD read = 0;
+  ASSERT_TRUE(ReadFile(exe.Get(), file.data(), static_cast<DWORD>(file.size()), &read, nullptr));
+  ASSERT_EQ(read, file.size());
   const auto imported = ImportedLibraries(file);
   ASSERT_TRUE(imported.has_value());
   // What the tag needs to show itself is imported.
