@@ -141,14 +141,16 @@ std::optional<std::vector<std::string>> ImportedLibraries(const std::vector<char
       nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
     return std::nullopt;
   }
-  const size_t sections = ntOffset + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
-                          nt->FileHeader.SizeOfOptionalHeader;
+  const size_t sections =
+      ntOffset + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) + nt->FileHeader.SizeOfOptionalHeader;
   // A relative virtual address as an offset into the file.
   const auto fileOffset = [&](DWORD rva) -> std::optional<size_t> {
     for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
-      const auto section = ReadAt<IMAGE_SECTION_HEADER>(file, sections + i * sizeof(IMAGE_SECTION_HEADER));
+      const auto section =
+          ReadAt<IMAGE_SECTION_HEADER>(file, sections + i * sizeof(IMAGE_SECTION_HEADER));
       if (!section) return std::nullopt;
-      if (rva >= section->VirtualAddress && rva - section->VirtualAddress < section->SizeOfRawData) {
+      if (rva >= section->VirtualAddress &&
+          rva - section->VirtualAddress < section->SizeOfRawData) {
         return size_t{section->PointerToRawData} + (rva - section->VirtualAddress);
       }
     }
@@ -192,8 +194,7 @@ TEST(ProgramImportsTest, TheLibrariesLoadedOnDemandAreNotImported) {
   }
   for (const char* onDemand :
        {"shell32.dll", "ole32.dll", "comdlg32.dll", "dwmapi.dll", "uxtheme.dll", "shcore.dll"}) {
-    EXPECT_EQ(std::find(imported->begin(), imported->end(), onDemand), imported->end())
-        << onDemand;
+    EXPECT_EQ(std::find(imported->begin(), imported->end(), onDemand), imported->end()) << onDemand;
   }
 }
 

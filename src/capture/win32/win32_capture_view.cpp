@@ -148,8 +148,8 @@ std::unique_ptr<CapturedImage> Win32CaptureView::Grab(WindowHandle window, bool 
     RECT frame{};
     std::optional<Rect> visible;
     const DwmFunctions* dwm = SystemFunctions().Dwm();
-    if (dwm && SUCCEEDED(dwm->windowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame,
-                                              sizeof frame))) {
+    if (dwm &&
+        SUCCEEDED(dwm->windowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame))) {
       visible = Rect{frame.left, frame.top, frame.right, frame.bottom};
     }
     const FrameArea chosen =
