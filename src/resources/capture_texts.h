@@ -8,6 +8,9 @@ namespace tomarigi::res {
 
 inline constexpr std::u16string_view kSaveDialogTitle = u"キャプチャ画像の保存";
 inline constexpr std::u16string_view kDefaultCaptureName = u"Capture";
+// The save dialog did not open: followed by the dialog's error number.
+inline constexpr std::u16string_view kSaveDialogFailed =
+    u"保存ダイアログを開けませんでした。エラー ";
 
 // Description and pattern of each format's entry, by format code.
 struct FileTypeEntry {

@@ -411,9 +411,16 @@ def screenshot(path: Path) -> None:
 class Program:
     """A Windows program started under Wine."""
 
-    def __init__(self, args: list[str], cwd: Path):
-        self.process = subprocess.Popen(["wine", *args], cwd=cwd, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+    def __init__(self, args: list[str], cwd: Path, missing_libraries: tuple[str, ...] = ()):
+        """`missing_libraries` ("shell32", ...): Wine acts as if these system
+        libraries did not exist, for this program alone."""
+        env = dict(os.environ)
+        if missing_libraries:
+            overrides = [env["WINEDLLOVERRIDES"]] if env.get("WINEDLLOVERRIDES") else []
+            env["WINEDLLOVERRIDES"] = ";".join(overrides + [f"{name}=d" for name in
+                                                            missing_libraries])
+        self.process = subprocess.Popen(["wine", *args], cwd=cwd, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def wait_exit(self, timeout: float) -> Optional[int]:
         try:
@@ -515,7 +522,8 @@ class E2ETestCase(unittest.TestCase):
         self.app_folder.mkdir()
         self.elsewhere = self.work / "elsewhere"
         self.elsewhere.mkdir()
-        self.programs: list[Started] = []
+        # Started through the driver, or (with libraries missing) from here.
+        self.programs: list[Started | Program] = []
 
     def tearDown(self) -> None:
         if self._failed():
@@ -541,14 +549,30 @@ class E2ETestCase(unittest.TestCase):
         """Starts tomarigi.exe from a fresh folder (with `setting_ini` as its
         Setting.ini) and waits for the tag window. Returns the program, the
         window and the seconds from launch to the tag being visible."""
-        exe = self.app_folder / "tomarigi.exe"
-        shutil.copy(Config.exe, exe)
-        if setting_ini is not None:
-            (self.app_folder / "Setting.ini").write_bytes(setting_ini)
+        exe = self.put_tag(setting_ini)
         started = time.monotonic()
         program, tag = start_program(self.driver, f'"{windows_path(exe)}"', self.elsewhere,
                                      TAG_CLASS, "the tag window", self.programs)
         return program, tag, time.monotonic() - started
+
+    def start_tag_without(self, missing_libraries: tuple[str, ...],
+                          setting_ini: Optional[bytes] = None) -> Window:
+        """Starts tomarigi.exe as start_tag does, in a system without the
+        `missing_libraries` ("shell32", ...), and waits for the tag window."""
+        exe = self.put_tag(setting_ini)
+        program = Program([str(exe)], self.elsewhere, missing_libraries)
+        self.programs.append(program)
+        return wait_for(lambda: next(iter(self.driver.find(TAG_CLASS)), None), 30,
+                        f"the tag window without {', '.join(missing_libraries)}")
+
+    def put_tag(self, setting_ini: Optional[bytes]) -> Path:
+        """Copies tomarigi.exe (and `setting_ini` as its Setting.ini) into the
+        test's program folder."""
+        exe = self.app_folder / "tomarigi.exe"
+        shutil.copy(Config.exe, exe)
+        if setting_ini is not None:
+            (self.app_folder / "Setting.ini").write_bytes(setting_ini)
+        return exe
 
     def start_notepad(self, rect: Optional[tuple[int, int, int, int]] = None,
                       foreground: bool = False) -> Window:

@@ -11,6 +11,7 @@ CLOCK = re.compile(r"^ <\d{4}/\d\d/\d\d \d\d:\d\d:\d\d> ")
 ABOUT = "Tomarigi - バージョン情報"
 HOME_PAGE = "https://tomarigi.example.org/"
 MAIL = "author@tomarigi.example.org"
+IDOK = 1
 
 
 def reg(*args: str) -> None:
@@ -87,6 +88,27 @@ class AboutBoxTest(E2ETestCase):
             self.assertFalse(self.driver.checked(link.hwnd))
             self.assertEqual(self.driver.focus(about.hwnd), controls["OK"].hwnd)
         self.assertTrue(self.driver.exists(about.hwnd))  # the box stays open
+
+    def test_a_link_in_a_system_without_the_shell_is_told_and_the_box_stays(self):
+        # The shell is loaded only when a link is first opened: the tag and
+        # the box come up without it.
+        notepad = self.start_notepad((100, 150, 400, 300), foreground=True)
+        self.start_tag_without(("shell32",))
+        self.wait_tag_above(notepad)
+        self.menu("a")
+        about = wait_for(lambda: next(iter(self.driver.find(text=ABOUT)), None), 5,
+                         "the about box")
+        link = next(w for w in self.driver.children(about.hwnd) if w.text == HOME_PAGE)
+        self.driver.post_click(link.hwnd)  # the message box below is modal
+        told = wait_for(lambda: next(iter(self.driver.find("#32770", text=HOME_PAGE)), None), 10,
+                        "the missing shell told")
+        self.assertEqual(told.owner, about.hwnd)
+        texts = [w.text for w in self.driver.children(told.hwnd)]
+        self.assertTrue(any("shell32.dll" in text for text in texts), texts)
+        self.driver.click(self.driver.dialog_item(told.hwnd, IDOK))
+        wait_for(lambda: not self.driver.exists(told.hwnd), 5, "the message box closed")
+        wait_for(lambda: not self.driver.checked(link.hwnd), 5, "the link unticked")
+        self.assertTrue(self.driver.exists(about.hwnd))
 
     def test_closing_the_tag_while_the_box_is_open_ends_everything_cleanly(self):
         program, notepad, about, _ = self.open_about()

@@ -269,6 +269,23 @@ class CaptureTest(E2ETestCase):
                   0.5, f"nothing saved after {way}")
         self.assertEqual(list(self.shots.iterdir()), [shot])
 
+    def test_a_system_without_the_common_dialogs_is_told_and_nothing_is_saved(self):
+        # The save dialog's library is loaded only when the dialog is first
+        # asked for: the tag comes up without it.
+        notepad = self.start_notepad((100, 150, 400, 300), foreground=True)
+        ini = f"[Capture]\r\nType=1\r\nSaveType=0\r\nSaveFolder={windows_path(self.shots)}\\\r\n"
+        self.start_tag_without(("comdlg32",), ini.encode("cp932"))
+        self.wait_tag_above(notepad)
+        self.capture("c")
+        told = wait_for(lambda: next(iter(self.driver.find("#32770", text=SAVE_TITLE)), None), 10,
+                        "the missing dialog told")
+        texts = [w.text for w in self.driver.children(told.hwnd)]
+        self.assertTrue(any("comdlg32.dll" in text for text in texts), texts)
+        self.answer(told, IDOK)
+        # The tag is back and nothing was written.
+        self.wait_tag_above(notepad)
+        self.assertEqual(list(self.shots.iterdir()), [])
+
     def test_a_clipboard_held_by_another_program_is_left_alone(self):
         notepad, _ = self.start("[Capture]\nType=0\n")
         # A big window, so a bitmap left behind each time would show.

@@ -440,6 +440,25 @@ class SettingsDialogTest(E2ETestCase):
         self.assertIn(f"SaveFolder={windows_path(self.elsewhere)}\\\r\n".lower(),
                       self.ini_text().lower())
 
+    def test_in_a_system_without_the_shell_the_folder_browser_is_told_missing(self):
+        # The shell is loaded only when the browser is first asked for: the
+        # tag and the settings come up without it.
+        notepad = self.start_notepad((150, 200, 500, 350), foreground=True)
+        self.start_tag_without(("shell32",), b"[Capture]\r\nType= 1\r\nSaveType= 1\r\n")
+        self.wait_tag_above(notepad)
+        settings = self.menu_settings()
+        folder = settings.folder_box()
+        start = self.driver.describe(folder.hwnd).text
+        self.double_click(folder)
+        told = self.message_box(settings.hwnd)
+        texts = [w.text for w in self.driver.children(told.hwnd)]
+        self.assertTrue(any("shell32.dll" in text for text in texts), texts)
+        self.driver.post_click(self.driver.dialog_item(told.hwnd, IDOK))
+        wait_for(lambda: not self.driver.exists(told.hwnd), 5, "the message box closed")
+        # The dialog stays with the folder as it was.
+        self.assertEqual(self.driver.describe(folder.hwnd).text, start)
+        self.close_with(settings, "キャンセル")
+
     # --- Layout ------------------------------------------------------------------------
     def test_the_dialogs_show_every_control_whole_and_apart(self):
         _, settings = self.open_settings(b"[Capture]\r\nType= 1\r\nSaveType= 1\r\n", library=True)

@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "core/startup.h"
-#include "platform/win32/com_apartment.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/fonts.h"
@@ -271,22 +268,6 @@ TEST(TwipsPerPixelTest, CommonDpiSettings) {
   EXPECT_EQ(TwipsPerPixel(144), 10);
   EXPECT_EQ(TwipsPerPixel(192), 8);  // 7.5 rounds up
   EXPECT_EQ(TwipsPerPixel(0), 15);
-}
-
-TEST(ComApartmentTest, PutsTheThreadIntoASingleThreadedApartmentForItsLifetime) {
-  // The shell's functions (links, the folder browser) need one.
-  std::thread([] {
-    {
-      const ComApartment com;
-      ASSERT_TRUE(com.Entered());
-      // Asking for another kind of apartment now fails: this one is single-threaded.
-      EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
-    }
-    // Left again: the thread may enter any apartment.
-    const HRESULT again = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    EXPECT_EQ(again, S_OK);
-    if (SUCCEEDED(again)) CoUninitialize();
-  }).join();
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "about/win32/about_window.h"
 
-#include <uxtheme.h>
-
 #include "platform/win32/control_layout.h"
 #include "platform/win32/fonts.h"
+#include "platform/win32/on_demand_libraries.h"
 #include "resources/about_layout.h"
 
 namespace tomarigi::win32 {
@@ -44,10 +43,12 @@ bool AboutWindow::Create() {
   }
   MakeFonts();
   BuildLayout(res::kAboutLayout);
+  // Without the theme library no control is themed.
+  const ThemeFunctions* themes = SystemFunctions().Themes();
   for (size_t i = 0; i < links_.size(); ++i) {
     links_[i] = Controls()[res::kAboutLinks[i]];
     // Themed check boxes ignore the text colour; the links are plain ones.
-    SetWindowTheme(links_[i], L"", L"");
+    if (themes) themes->setWindowTheme(links_[i], L"", L"");
     SetWindowSubclass(links_[i], &AboutWindow::LinkProc, static_cast<UINT_PTR>(i),
                       reinterpret_cast<DWORD_PTR>(this));
   }

@@ -9,7 +9,6 @@
 #include "core/command.h"
 #include "core/startup.h"
 #include "harvest/win32/harvest_command.h"
-#include "platform/win32/com_apartment.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/windows_api.h"
 #include "settings/settings.h"
@@ -90,8 +89,8 @@ class Program : public MenuCommands {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  // Opening links and the shell's dialogs need COM on this thread.
-  const tomarigi::win32::ComApartment com;
+  // COM, which opening links and the shell's dialogs need on this thread, is
+  // entered when one of them first runs (platform/win32/on_demand_libraries.h).
   tomarigi::win32::Program program(instance);
   return program.Run();
 }

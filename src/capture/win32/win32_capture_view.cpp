@@ -16,10 +16,9 @@
 #include "platform/win32/error_text.h"
 #include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/on_demand_libraries.h"
+#include "resources/capture_texts.h"
 #include "resources/image_library.h"
-// After <windows.h>, which they need.
-#include <commdlg.h>
-#include <dwmapi.h>
 
 namespace tomarigi::win32 {
 namespace {
@@ -145,9 +144,12 @@ std::unique_ptr<CapturedImage> Win32CaptureView::Grab(WindowHandle window, bool 
     RECT outer{};
     GetWindowRect(hwnd, &outer);
     // Both in physical pixels: the program is per-monitor aware.
+    // Without the desktop window manager the frame is the window's rectangle.
     RECT frame{};
     std::optional<Rect> visible;
-    if (SUCCEEDED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame))) {
+    const DwmFunctions* dwm = SystemFunctions().Dwm();
+    if (dwm &&
+        SUCCEEDED(dwm->windowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame))) {
       visible = Rect{frame.left, frame.top, frame.right, frame.bottom};
     }
     const FrameArea chosen =
@@ -263,6 +265,12 @@ WriteOutcome Win32CaptureView::WriteWithLibrary(const CapturedImage& captured, I
 }
 
 std::optional<SaveChoice> Win32CaptureView::AskForFile(const SaveDialogRequest& request) {
+  OnDemandLibraries& libraries = SystemFunctions();
+  const CommonDialogFunctions* dialogs = libraries.CommonDialogs();
+  if (!dialogs) {
+    ShowError(libraries.Failure(), request.title);
+    return std::nullopt;
+  }
   // Each file type's description and pattern, each followed by a NUL, and
   // one more NUL at the end.
   std::u16string filter;
@@ -289,7 +297,13 @@ std::optional<SaveChoice> Win32CaptureView::AskForFile(const SaveDialogRequest& 
   // The dialog neither asks about replacing a file nor adds an extension:
   // both are the program's own steps.
   dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+  if (!dialogs->saveFileName(&dialog)) {
+    // Zero when the user cancelled; otherwise the dialog could not open.
+    if (const DWORD error = dialogs->extendedError()) {
+      ShowError(std::u16string(res::kSaveDialogFailed) + DecimalText(error), request.title);
+    }
+    return std::nullopt;
+  }
   const size_t index = dialog.nFilterIndex >= 1 ? dialog.nFilterIndex - 1 : 0;
   const ImageFormat format =
       index < request.types.size() ? request.types[index].format : request.format;

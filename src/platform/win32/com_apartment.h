@@ -1,8 +1,9 @@
 // The thread's COM apartment, which the shell's functions (opening links,
-// the folder browser, the file dialogs) require. Entered for the lifetime
-// of the object.
+// the folder browser, the file dialogs) require. Entered the first time one
+// of them is about to run, left with the object.
 #pragma once
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/windows_api.h"
 // After <windows.h>, which it needs.
 #include <objbase.h>
@@ -11,18 +12,21 @@ namespace tomarigi::win32 {
 
 class ComApartment {
  public:
-  ComApartment()
-      : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-  ~ComApartment() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
+  // `ole32` outlives the apartment.
+  explicit ComApartment(SystemLibrary& ole32) : ole32_(ole32) {}
+  ~ComApartment();
   ComApartment(const ComApartment&) = delete;
   ComApartment& operator=(const ComApartment&) = delete;
 
-  bool Entered() const { return SUCCEEDED(result_); }
+  // Enters the single-threaded apartment unless entered; false when COM
+  // cannot be had (the shell then runs without it, as far as it can).
+  bool Enter();
 
  private:
-  HRESULT result_;
+  SystemLibrary& ole32_;
+  decltype(&::CoUninitialize) leave_ = nullptr;
+  bool tried_ = false;
+  bool entered_ = false;
 };
 
 }  // namespace tomarigi::win32

@@ -2,6 +2,7 @@
 
 #include "platform/geometry.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/system_library.h"
 
 namespace tomarigi::win32 {
 namespace {
@@ -34,8 +35,10 @@ const DpiFunctions& DpiFunctions::System() {
     f.forWindow_ = Lookup<ForWindow>(user32, "GetDpiForWindow");
     f.adjustForDpi_ = Lookup<AdjustForDpi>(user32, "AdjustWindowRectExForDpi");
     f.metricForDpi_ = Lookup<MetricForDpi>(user32, "GetSystemMetricsForDpi");
-    // shcore.dll stays loaded for the program's life once asked for.
-    f.forMonitor_ = Lookup<ForMonitor>(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor");
+    // From Windows 8.1; shcore.dll stays loaded for the program's life.
+    static SystemLibrary shcore(L"shcore.dll");
+    // Without it (null) the system's scale stands for every monitor's.
+    shcore.Find("GetDpiForMonitor", f.forMonitor_);
     return f;
   }();
   return functions;

@@ -11,9 +11,8 @@
 #include "platform/win32/error_text.h"
 #include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/on_demand_libraries.h"
 #include "platform/win32/windows_api.h"
-// After <windows.h>, which it needs.
-#include <shellapi.h>
 
 namespace tomarigi::win32 {
 
@@ -245,7 +244,14 @@ Monitor Win32Platform::MonitorOf(WindowHandle window) {
 
 void Win32Platform::OpenLink(std::u16string_view target) {
   const std::u16string link(target);
-  ShellExecuteW(nullptr, L"open", Wide(link), L"", L"", SW_SHOWNORMAL);
+  OnDemandLibraries& libraries = SystemFunctions();
+  const ShellFunctions* shell = libraries.Shell();
+  if (!shell) {
+    // Over the window that asked (the about box), which waits for it.
+    MessageBoxW(GetActiveWindow(), Wide(libraries.Failure()), Wide(link), MB_OK | MB_ICONERROR);
+    return;
+  }
+  shell->execute(nullptr, L"open", Wide(link), L"", L"", SW_SHOWNORMAL);
 }
 
 std::u16string Win32Platform::WindowText(WindowHandle window, std::size_t maxChars) {

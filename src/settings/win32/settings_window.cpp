@@ -4,9 +4,8 @@
 
 #include "core/app_state.h"
 #include "platform/win32/fonts.h"
+#include "platform/win32/on_demand_libraries.h"
 #include "resources/settings_layout.h"
-// After <windows.h>, which they need.
-#include <shlobj.h>
 
 namespace tomarigi::win32 {
 namespace {
@@ -123,6 +122,12 @@ void SettingsWindow::PaintPreview() {
 }
 
 std::optional<std::u16string> SettingsWindow::BrowseForFolder(std::u16string_view start) {
+  OnDemandLibraries& libraries = SystemFunctions();
+  const ShellFunctions* shell = libraries.Shell();
+  if (!shell) {
+    ShowWarning(libraries.Failure());
+    return std::nullopt;
+  }
   std::u16string startFolder(start);
   // The browser selects "C:\" but not "C:\Tools\": no trailing backslash
   // except at a drive's root.
@@ -134,11 +139,11 @@ std::optional<std::u16string> SettingsWindow::BrowseForFolder(std::u16string_vie
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   info.lpfn = &BrowserStartsAt;
   info.lParam = reinterpret_cast<LPARAM>(Wide(startFolder));
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  PIDLIST_ABSOLUTE chosen = shell->browseForFolder(&info);
   if (!chosen) return std::nullopt;
   std::wstring path(MAX_PATH, L'\0');
-  const bool found = SHGetPathFromIDListW(chosen, path.data()) != FALSE;
-  CoTaskMemFree(chosen);
+  const bool found = shell->pathFromIdList(chosen, path.data()) != FALSE;
+  shell->freeTaskMemory(chosen);
   if (!found) return std::nullopt;  // a place without a file-system path
   return FromWide(path.c_str());
 }
