@@ -34,6 +34,27 @@ TEST(SystemLibraryTest, FindsAFunctionOfASystemLibrary) {
   EXPECT_GT(size(kernel32, &handle), 0u);
 }
 
+TEST(SystemLibraryTest, IsFreedWithItsOwnerOrKeptToTheProcesssEnd) {
+  // Libraries this test program does not load otherwise.
+  struct Case {
+    const wchar_t* file;
+    const char* function;
+    LibraryLifetime lifetime;
+    bool loadedAfterwards;
+  };
+  for (const Case& c : {Case{L"msimg32.dll", "AlphaBlend", LibraryLifetime::kOwner, false},
+                        Case{L"mpr.dll", "WNetGetConnectionW", LibraryLifetime::kProcess, true}}) {
+    SCOPED_TRACE(c.function);
+    if (GetModuleHandleW(c.file)) GTEST_SKIP() << "already loaded by the test program";
+    {
+      SystemLibrary library(c.file, c.lifetime);
+      void (*function)() = nullptr;
+      ASSERT_TRUE(library.Find(c.function, function));
+    }
+    EXPECT_EQ(GetModuleHandleW(c.file) != nullptr, c.loadedAfterwards);
+  }
+}
+
 TEST(SystemLibraryTest, AMissingFunctionIsAFailureThatNamesIt) {
   SystemLibrary version(L"version.dll");
   void (*missing)() = reinterpret_cast<void (*)()>(1);

@@ -67,9 +67,9 @@ class OnDemandLibraries {
  private:
   void Missing(const SystemLibrary& library);
 
-  SystemLibrary ole32_{L"ole32.dll"};
-  SystemLibrary shell32_{L"shell32.dll"};
-  SystemLibrary comdlg32_{L"comdlg32.dll"};
+  SystemLibrary ole32_{L"ole32.dll", LibraryLifetime::kProcess};
+  SystemLibrary shell32_{L"shell32.dll", LibraryLifetime::kProcess};
+  SystemLibrary comdlg32_{L"comdlg32.dll", LibraryLifetime::kProcess};
   SystemLibrary dwmapi_{L"dwmapi.dll"};
   SystemLibrary uxtheme_{L"uxtheme.dll"};
   ComApartment apartment_{ole32_};
@@ -81,8 +81,8 @@ class OnDemandLibraries {
 };
 
 // The program's one set, for its user-interface thread (COM's apartment is
-// that thread's). Its libraries stay loaded once loaded and are freed when
-// the program exits, after its windows.
+// that thread's). Its libraries stay loaded once loaded; the apartment is
+// left when the program exits, after its windows.
 OnDemandLibraries& SystemFunctions();
 
 }  // namespace tomarigi::win32

@@ -37,6 +37,13 @@ bool SystemLibrary::Load() {
     failure_ = FromWide(fileName_) + u" を読み込めませんでした。" + ErrorText(error);
     return false;
   }
+  if (lifetime_ == LibraryLifetime::kProcess) {
+    // Pinned, the library stays whatever is freed later, our own reference
+    // included.
+    HMODULE pinned = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                       reinterpret_cast<LPCWSTR>(module), &pinned);
+  }
   failure_.clear();
   return true;
 }

@@ -1,6 +1,7 @@
 // A library of the system, loaded from the system folder (never from the
 // program's folder or the current one) the first time one of its functions
-// is asked for, and freed with its owner. Functions are looked up by name
+// is asked for, and freed with its owner (or kept to the process's end, for
+// a library that runs threads of its own). Functions are looked up by name
 // into typed pointers: a library or a function this system lacks is a
 // failure the caller reports, never a call through a null pointer.
 #pragma once
@@ -11,10 +12,22 @@
 
 namespace tomarigi::win32 {
 
+// When a loaded library may be freed.
+enum class LibraryLifetime {
+  kOwner,
+  // Never before the process ends: the shell, COM and the common dialogs
+  // leave worker threads running in their code after the call that started
+  // them has returned, and freeing the library under them would crash the
+  // program on its way out.
+  kProcess,
+};
+
 class SystemLibrary {
  public:
   // `fileName` without a folder ("shell32.dll"); a literal, it is kept.
-  explicit SystemLibrary(const wchar_t* fileName) : fileName_(fileName) {}
+  explicit SystemLibrary(const wchar_t* fileName,
+                         LibraryLifetime lifetime = LibraryLifetime::kOwner)
+      : fileName_(fileName), lifetime_(lifetime) {}
 
   // Loads the library unless it is loaded; false when it cannot be, and
   // Failure() says why. A failed load is tried again on the next call.
@@ -40,6 +53,7 @@ class SystemLibrary {
   void* Address(const char* name);
 
   const wchar_t* fileName_;
+  LibraryLifetime lifetime_;
   LibraryModule module_;
   std::u16string failure_;
   DWORD error_ = 0;
