@@ -17,6 +17,8 @@
 
 #include <libimagequant.h>
 
+#include "capture/image_writer/png_deflated.h"
+
 namespace tomarigi::image_writer {
 namespace {
 
@@ -376,6 +378,10 @@ PngCompression TruecolourCompression(PngMode mode, bool flat) {
   return {PNG_FILTER_PAETH, 6, Z_RLE, 9};
 }
 
+DeflatedSettings ScreenSettings(const BgrxImage& image) {
+  return {ChooseScreenFilters(image), kScreenLevel};
+}
+
 PngCompression PaletteCompression(PngMode mode) {
   switch (mode) {
     case PngMode::kFast: return {PNG_FILTER_NONE, 6, Z_RLE, 9};
@@ -486,6 +492,14 @@ EncodeStatus EncodePng(const BgrxImage& image, PngMode mode, ByteSink& sink) {
   }
   indexed = IndexedImage{};  // the truecolour path needs no indices
   const bool flat = mode != PngMode::kFast && IsFlat(image);
+  if (flat && mode == PngMode::kNormal) {
+    CompressedBytes stream;
+    const EncodeStatus deflated = DeflateTruecolour(image, ScreenSettings(image), &stream);
+    if (deflated == EncodeStatus::kOk) return WriteDeflatedTruecolourPng(image, stream, sink);
+    // Too large to hold twice, or no memory for it: the stream below needs
+    // only a few rows at a time.
+    if (deflated != EncodeStatus::kOutOfMemory) return deflated;
+  }
   return WriteTruecolourPng(image, TruecolourCompression(mode, flat), sink);
 }
 

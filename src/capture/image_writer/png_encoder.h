@@ -16,6 +16,7 @@
 
 #include "capture/image_writer/bgrx_image.h"
 #include "capture/image_writer/byte_sink.h"
+#include "capture/image_writer/png_deflated.h"
 
 namespace tomarigi::image_writer {
 
@@ -38,6 +39,11 @@ struct PngCompression {
 // flat: the image looks like a screen rather than a photo (see IsFlat).
 PngCompression TruecolourCompression(PngMode mode, bool flat);
 PngCompression PaletteCompression(PngMode mode);
+
+// Screen-like truecolour images in the normal mode: libdeflate at this
+// level, with the filters ChooseScreenFilters picks.
+inline constexpr int kScreenLevel = 8;
+DeflatedSettings ScreenSettings(const BgrxImage& image);
 
 // Whether at least kFlatShareOfScreens of the pixels (sampled) equal their
 // left neighbour, as on screens; photos score far lower.

@@ -11,11 +11,13 @@ inline uint8_t Average(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + 
 
 inline uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
   // p = a + b - c; the distances of p from a, b and c, without forming p.
-  const int distance_a = std::abs(b - c);
-  const int distance_b = std::abs(a - c);
-  const int distance_c = std::abs(a + b - 2 * c);
-  if (distance_a <= distance_b && distance_a <= distance_c) return a;
-  return distance_b <= distance_c ? b : c;
+  // They fit 16 bits, which lets the vectoriser work on 8 bytes at a time
+  // rather than 4.
+  const auto distance_a = static_cast<int16_t>(std::abs(static_cast<int16_t>(b - c)));
+  const auto distance_b = static_cast<int16_t>(std::abs(static_cast<int16_t>(a - c)));
+  const auto distance_c = static_cast<int16_t>(std::abs(static_cast<int16_t>(a + b - 2 * c)));
+  const uint8_t b_or_c = distance_b <= distance_c ? b : c;
+  return distance_a <= distance_b && distance_a <= distance_c ? a : b_or_c;
 }
 
 // Calls visit(i, filtered byte i) for every byte of the row, in order. The
@@ -36,9 +38,11 @@ inline void Filtered(const uint8_t* row, const uint8_t* above, size_t count, siz
   }
 }
 
-// A signed byte's magnitude: 0x01 and 0xFF are both 1 away from zero.
-inline uint32_t Magnitude(uint8_t byte) {
-  return byte < 128 ? byte : 256u - static_cast<uint32_t>(byte);
+// A signed byte's magnitude: 0x01 and 0xFF are both 1 away from zero
+// (the smaller of the byte and its negation, 0x80 being 128).
+inline uint8_t Magnitude(uint8_t byte) {
+  const auto negated = static_cast<uint8_t>(-byte);
+  return byte < negated ? byte : negated;
 }
 
 // Sums in blocks small enough for 32 bits, which the compiler vectorises
