@@ -153,10 +153,10 @@ int Main(int argc, char** argv) {
       std::vector<double> filter_times;
       for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        const EncodeStatus status =
-            palette ? FilterIndices(indexed.indices.data(), capture.width, capture.height, depth,
-                                    choice, &filtered)
-                    : FilterTruecolour(capture.View(), choice, &filtered);
+        const EncodeStatus status = palette
+                                        ? FilterIndices(indexed.indices.data(), capture.width,
+                                                        capture.height, depth, choice, &filtered)
+                                        : FilterTruecolour(capture.View(), choice, &filtered);
         filter_times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
         if (status != EncodeStatus::kOk) return 1;
       }
