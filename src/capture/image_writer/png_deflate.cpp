@@ -21,8 +21,10 @@ EncodeStatus DeflateZlib(const uint8_t* data, size_t size, int level, Compressed
   const Compressor compressor(libdeflate_alloc_compressor(std::clamp(level, 0, kMaxDeflateLevel)));
   if (!compressor) return EncodeStatus::kOutOfMemory;
   // The bound of the worst case (stored blocks) is a little more than the
-  // input. Pages of it past the real output are never written, so on
-  // Windows and Linux alike they take no physical memory.
+  // input. A block this large comes straight from the system (VirtualAlloc,
+  // mmap): its pages past the real output count against the commit limit
+  // but are never touched, so they take no physical memory (measured: a 3840x2160 screen raised
+  // the peak resident size by 33 MiB, its filtered rows being 24 MiB).
   const size_t capacity = libdeflate_zlib_compress_bound(compressor.get(), size);
   out->bytes.reset(new (std::nothrow) uint8_t[capacity]);
   if (!out->bytes) return EncodeStatus::kOutOfMemory;

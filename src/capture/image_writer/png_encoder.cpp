@@ -502,12 +502,13 @@ EncodeStatus EncodePng(const BgrxImage& image, PngMode mode, ByteSink& sink) {
   }
   indexed = IndexedImage{};  // the truecolour path needs no indices
   const bool flat = mode != PngMode::kFast && IsFlat(image);
-  if (flat && mode == PngMode::kNormal) {
+  if (flat && mode == PngMode::kNormal && FitsDeflatedBudget(image.width, image.height)) {
     CompressedBytes stream;
     const EncodeStatus deflated = DeflateTruecolour(image, ScreenSettings(image), &stream);
     if (deflated == EncodeStatus::kOk) return WriteDeflatedTruecolourPng(image, stream, sink);
-    // Too large to hold twice, or no memory for it: the stream below needs
-    // only a few rows at a time.
+    // No memory for the filtered image or its compressed copy: the stream
+    // below needs only a few rows at a time (as it does for captures past
+    // the budget, which never get here).
     if (deflated != EncodeStatus::kOutOfMemory) return deflated;
   }
   return WriteTruecolourPng(image, TruecolourCompression(mode, flat), sink);
