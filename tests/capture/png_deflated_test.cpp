@@ -137,7 +137,7 @@ TEST(PngDeflatedTest, EveryChoiceAndSizeDecodesToTheSamePixels) {
       image.Fill(recipe.colour);
       for (auto choice : {PngFilterChoice::kNone, PngFilterChoice::kUp, PngFilterChoice::kPaeth,
                           PngFilterChoice::kMinimumSum}) {
-        for (int level : {0, 1, kScreenLevel, kMaxDeflateLevel}) {
+        for (int level : {0, 1, kShallowScreenLevel, kDeepScreenLevel, kMaxDeflateLevel}) {
           const DecodedImage decoded = DecodePng(Deflated(image, choice, level));
           ASSERT_TRUE(decoded.ok) << decoded.error;
           EXPECT_EQ(decoded.colour_type, 2);
@@ -223,14 +223,19 @@ TEST(PngDeflatedTest, AScreenOf3840x2160DecodesToTheSamePixels) {
   for (const auto& [type, length] : Chunks(sink.bytes())) EXPECT_LE(length, kIdatChunkSize) << type;
 }
 
-TEST(PngDeflatedTest, TheScreenFiltersAreNoneOrTheMinimumSum) {
+TEST(PngDeflatedTest, TheScreenSettingsAreOneOfTheMeasuredPairs) {
   for (auto [w, h] : {std::pair{1, 1}, {5, 700}, {640, 130}, {300, 1100}}) {
     TestImage image(w, h, 8);
     image.Fill(ShadedScreen);
-    const PngFilterChoice choice = ChooseScreenFilters(image.View());
-    EXPECT_TRUE(choice == PngFilterChoice::kNone || choice == PngFilterChoice::kMinimumSum)
+    const DeflatedSettings settings = ChooseScreenSettings(image.View());
+    EXPECT_TRUE(settings.filters == PngFilterChoice::kNone ||
+                settings.filters == PngFilterChoice::kMinimumSum)
         << w << "x" << h;
-    EXPECT_EQ(ChooseScreenFilters(image.View()), choice) << "the same image, the same choice";
+    EXPECT_TRUE(settings.level == kShallowScreenLevel || settings.level == kDeepScreenLevel)
+        << w << "x" << h;
+    const DeflatedSettings again = ChooseScreenSettings(image.View());
+    EXPECT_EQ(again.filters, settings.filters) << "the same image, the same choice";
+    EXPECT_EQ(again.level, settings.level);
   }
 }
 

@@ -23,16 +23,37 @@ constexpr int32_t kBandSpacing = 512;
 // that of the real level as often as level 4 or 6 did.
 constexpr int kTrialLevel = 1;
 
-size_t CompressedSize(const BgrxImage& image, PngFilterChoice choice) {
-  FilteredImage filtered;
-  if (FilterTruecolour(image, choice, &filtered) != EncodeStatus::kOk) return SIZE_MAX;
-  CompressedBytes compressed;
-  if (DeflateZlib(filtered.bytes.get(), filtered.size, kTrialLevel, &compressed) !=
-      EncodeStatus::kOk) {
-    return SIZE_MAX;
+// The level of the depth test, and the gain over the trial level (on the
+// sample) from which the deeper search pays. Measured on the corpus (gains
+// from 0.5 to 19 %): at 4 % or more, level 8 made files 0.1 to 17 % smaller
+// than level 6, which brought a small dialog, shaded frames and gradients
+// closer to optipng -o2 (one within 5 % only so); at 3.3 % or less (a dark
+// editor, plain windows, a 3840x2160 desktop with photos) level 8 saved at
+// most 0.7 % for up to twice the time.
+constexpr int kDepthTestLevel = 4;
+constexpr double kDeepSearchGain = 0.035;
+
+// The sample filtered one way and its compressed size at a level.
+class Trial {
+ public:
+  Trial(const BgrxImage& sample, PngFilterChoice choice) : choice_(choice) {
+    ok_ = FilterTruecolour(sample, choice, &filtered_) == EncodeStatus::kOk;
   }
-  return compressed.size;
-}
+  PngFilterChoice choice() const { return choice_; }
+  size_t CompressedSize(int level) const {
+    CompressedBytes compressed;
+    if (!ok_ || DeflateZlib(filtered_.bytes.get(), filtered_.size, level, &compressed) !=
+                    EncodeStatus::kOk) {
+      return SIZE_MAX;
+    }
+    return compressed.size;
+  }
+
+ private:
+  PngFilterChoice choice_;
+  FilteredImage filtered_;
+  bool ok_ = false;
+};
 
 }  // namespace
 
@@ -43,8 +64,9 @@ bool FitsDeflatedBudget(int32_t width, int32_t height) {
   return static_cast<size_t>(height) <= kMaxDeflatedImageBytes / row;
 }
 
-PngFilterChoice ChooseScreenFilters(const BgrxImage& image) {
-  if (image.Empty() || image.pixels == nullptr) return PngFilterChoice::kNone;
+DeflatedSettings ChooseScreenSettings(const BgrxImage& image) {
+  const DeflatedSettings fallback{PngFilterChoice::kMinimumSum, kShallowScreenLevel};
+  if (image.Empty() || image.pixels == nullptr) return fallback;
   // The bands side by side in one image of their own (small images whole).
   std::vector<uint8_t> sample;
   int32_t sample_rows = 0;
@@ -59,12 +81,26 @@ PngFilterChoice ChooseScreenFilters(const BgrxImage& image) {
       }
     }
   } catch (const std::bad_alloc&) {
-    return PngFilterChoice::kMinimumSum;
+    return fallback;
   }
   const BgrxImage view{sample.data(), image.width, sample_rows, static_cast<ptrdiff_t>(row_bytes)};
-  const size_t unfiltered = CompressedSize(view, PngFilterChoice::kNone);
-  const size_t minimum_sum = CompressedSize(view, PngFilterChoice::kMinimumSum);
-  return unfiltered <= minimum_sum ? PngFilterChoice::kNone : PngFilterChoice::kMinimumSum;
+  DeflatedSettings settings = fallback;
+  size_t trial_size = 0;
+  {
+    const Trial unfiltered(view, PngFilterChoice::kNone);
+    const size_t unfiltered_size = unfiltered.CompressedSize(kTrialLevel);
+    Trial minimum_sum(view, PngFilterChoice::kMinimumSum);
+    const size_t minimum_sum_size = minimum_sum.CompressedSize(kTrialLevel);
+    const Trial& chosen = unfiltered_size <= minimum_sum_size ? unfiltered : minimum_sum;
+    settings.filters = chosen.choice();
+    trial_size = std::min(unfiltered_size, minimum_sum_size);
+    const size_t deeper = chosen.CompressedSize(kDepthTestLevel);
+    if (trial_size != SIZE_MAX && deeper != SIZE_MAX &&
+        static_cast<double>(deeper) <= (1.0 - kDeepSearchGain) * static_cast<double>(trial_size)) {
+      settings.level = kDeepScreenLevel;
+    }
+  }
+  return settings;
 }
 
 EncodeStatus DeflateTruecolour(const BgrxImage& image, const DeflatedSettings& settings,

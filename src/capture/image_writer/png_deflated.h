@@ -24,11 +24,17 @@ struct DeflatedSettings {
 inline constexpr size_t kMaxDeflatedImageBytes = size_t{128} << 20;
 bool FitsDeflatedBudget(int32_t width, int32_t height);
 
-// The filters of screen-like images: unfiltered rows suit some (text on a
-// plain ground, where the same glyphs repeat), the per-row choice of the
-// minimum sum others (gradients, shaded frames). Both are tried on a sample
-// of rows, compressed at a fast level, and the smaller wins.
-PngFilterChoice ChooseScreenFilters(const BgrxImage& image);
+// How screen-like images are filtered and compressed, from a sample of
+// their rows. The filters: unfiltered rows suit some (text on a plain
+// ground, where the same glyphs repeat), the per-row choice of the minimum
+// sum others (gradients, shaded frames); both are tried on the sample at a
+// fast level and the smaller wins. The level: kDeepScreenLevel where a
+// middle level already gains on the fast one (the data has structure a
+// deeper search finds), else kShallowScreenLevel, which is as small on such
+// data in half the time.
+inline constexpr int kDeepScreenLevel = 8;
+inline constexpr int kShallowScreenLevel = 6;
+DeflatedSettings ChooseScreenSettings(const BgrxImage& image);
 
 // The image's zlib stream. kOutOfMemory (before anything is written) when
 // the image exceeds the budget or its buffers cannot be had: the caller may

@@ -374,8 +374,9 @@ PngMode PngModeFromByte(uint8_t mode) {
 //    level 5 (slightly smaller than 8 or 9); run-length encoding in the fast
 //    mode.
 //  - Screen-like truecolour images in the normal mode go to libdeflate
-//    instead (bench/image_writer/png_deflate_sweep): at level 8, with rows
-//    unfiltered or each by the minimum sum, whichever a sample prefers,
+//    instead (bench/image_writer/png_deflate_sweep): at level 8 (6 where a
+//    sample shows a deeper search would not pay), with rows unfiltered or
+//    each by the minimum sum, whichever the sample prefers,
 //    most came out within 5 % of optipng -o2 at 0.5 to 0.9 times the time
 //    of libpng's defaults, where zlib took up to 5 times that time for the
 //    same size (a few text-heavy windows stay 6 to 14 % above optipng: there
@@ -386,10 +387,6 @@ PngCompression TruecolourCompression(PngMode mode, bool flat) {
   if (mode == PngMode::kFast) return {PNG_FILTER_UP, 6, Z_RLE, 5};
   if (flat) return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 5};
   return {PNG_FILTER_PAETH, 6, Z_RLE, 9};
-}
-
-DeflatedSettings ScreenSettings(const BgrxImage& image) {
-  return {ChooseScreenFilters(image), kScreenLevel};
 }
 
 PngCompression PaletteCompression(PngMode mode) {
@@ -504,7 +501,7 @@ EncodeStatus EncodePng(const BgrxImage& image, PngMode mode, ByteSink& sink) {
   const bool flat = mode != PngMode::kFast && IsFlat(image);
   if (flat && mode == PngMode::kNormal && FitsDeflatedBudget(image.width, image.height)) {
     CompressedBytes stream;
-    const EncodeStatus deflated = DeflateTruecolour(image, ScreenSettings(image), &stream);
+    const EncodeStatus deflated = DeflateTruecolour(image, ChooseScreenSettings(image), &stream);
     if (deflated == EncodeStatus::kOk) return WriteDeflatedTruecolourPng(image, stream, sink);
     // No memory for the filtered image or its compressed copy: the stream
     // below needs only a few rows at a time (as it does for captures past

@@ -42,11 +42,6 @@ struct PngCompression {
 PngCompression TruecolourCompression(PngMode mode, bool flat);
 PngCompression PaletteCompression(PngMode mode);
 
-// Screen-like truecolour images in the normal mode: libdeflate at this
-// level, with the filters ChooseScreenFilters picks.
-inline constexpr int kScreenLevel = 8;
-DeflatedSettings ScreenSettings(const BgrxImage& image);
-
 // Whether at least kFlatShareOfScreens of the pixels (sampled) equal their
 // left neighbour, as on screens; photos score far lower.
 inline constexpr double kFlatShareOfScreens = 0.5;
