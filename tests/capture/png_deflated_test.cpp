@@ -11,6 +11,7 @@
 #include "capture/image_writer/png_chunks.h"
 #include "capture/image_writer/png_deflated.h"
 #include "capture/image_writer/png_encoder.h"
+#include "capture/image_writer/png_filtered_image.h"
 #include "capture/image_writer/png_filters.h"
 #include "failing_sink.h"
 #include "image_decoders.h"
@@ -208,6 +209,34 @@ TEST(PngChunksTest, APaletteIsWrittenBeforeTheImageData) {
   EXPECT_EQ(decoded.rgb[2], 0xFF);
   EXPECT_EQ(decoded.rgb[3], 0xFF);  // the second index 0, red
   EXPECT_EQ(Chunks(sink.bytes())[1].first, "PLTE");
+}
+
+// Palette indices packed to every bit depth, each filter choice: the
+// measurement tool's palette path.
+TEST(PngChunksTest, FilteredIndicesOfEveryDepthDecode) {
+  for (int colours : {2, 3, 16, 17, 256}) {
+    TestImage image(37, 11);
+    image.Fill(testing::Colours(colours).colour);
+    IndexedImage indexed;
+    ASSERT_TRUE(IndexColours(image.View(), 256, &indexed));
+    const int depth = PaletteBitDepth(indexed.palette.size());
+    for (auto choice : {PngFilterChoice::kNone, PngFilterChoice::kMinimumSum}) {
+      FilteredImage filtered;
+      ASSERT_EQ(FilterIndices(indexed.indices.data(), 37, 11, depth, choice, &filtered),
+                EncodeStatus::kOk);
+      EXPECT_EQ(filtered.size, FilteredImageSize(37, 11, depth));
+      CompressedBytes stream;
+      ASSERT_EQ(DeflateZlib(filtered.bytes.get(), filtered.size, 6, &stream), EncodeStatus::kOk);
+      MemorySink sink;
+      const PngHeader header{37, 11, static_cast<uint8_t>(depth), 3};
+      ASSERT_EQ(WritePngChunks(header, indexed.palette, stream.bytes.get(), stream.size, sink),
+                EncodeStatus::kOk);
+      const DecodedImage decoded = DecodePng(sink.bytes());
+      ASSERT_TRUE(decoded.ok) << decoded.error;
+      EXPECT_EQ(decoded.bit_depth, depth);
+      EXPECT_EQ(decoded.rgb, image.Rgb24()) << colours << " colours";
+    }
+  }
 }
 
 TEST(PngDeflatedTest, AScreenOf3840x2160DecodesToTheSamePixels) {
