@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   xvfb xdotool x11-utils imagemagick
   fonts-wine fonts-ipafont-gothic fonts-ipafont-mincho
-  pkg-config libjpeg62-turbo-dev libpng-dev libimagequant-dev
+  pkg-config libjpeg62-turbo-dev libpng-dev libimagequant-dev libdeflate-dev
   libjpeg-turbo-progs optipng pngquant
   nasm libz-mingw-w64-dev dpkg-dev zip
 )

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the static libraries TransG32.dll needs for 64-bit Windows
-# (libjpeg-turbo with SIMD, libpng, libimagequant) from Debian's own source
-# packages, the same versions as the native -dev packages installed here, and
-# installs them into a cache prefix (sources.txt there names the exact source
-# packages used). zlib comes from libz-mingw-w64-dev.
+# (libjpeg-turbo with SIMD, libpng, libimagequant, libdeflate) from Debian's
+# own source packages, the same versions as the native -dev packages
+# installed here, and installs them into a cache prefix (sources.txt there
+# names the exact source packages used). zlib comes from libz-mingw-w64-dev.
 #
 #   tools/third-party.sh            build if needed; report the prefix on stderr
 #   tools/third-party.sh --prefix   build if needed; print only the prefix
@@ -14,7 +14,7 @@
 # own Debian entries (deb -> deb-src); the machine's apt set-up is not changed.
 set -euo pipefail
 
-script_version=1
+script_version=2
 print_prefix=0
 [ "${1:-}" = "--prefix" ] && print_prefix=1
 
@@ -32,11 +32,13 @@ source_version() {
 jpeg_version=$(source_version libjpeg62-turbo-dev)
 png_version=$(source_version libpng-dev)
 quant_version=$(source_version libimagequant-dev)
+deflate_version=$(source_version libdeflate-dev)
 
 # Epochs (1:) and other punctuation do not belong in a folder name.
 tag() { echo "$1" | sed 's/^[0-9]*://; s/[^A-Za-z0-9.+-]/_/g'; }
-prefix="$root/mingw64-jpeg$(tag "$jpeg_version")-png$(tag "$png_version")-iq$(tag "$quant_version")-s$script_version"
-stamp_text="libjpeg-turbo=$jpeg_version libpng1.6=$png_version libimagequant=$quant_version script=$script_version"
+prefix="$root/mingw64-jpeg$(tag "$jpeg_version")-png$(tag "$png_version")-iq$(tag "$quant_version")-deflate$(tag "$deflate_version")-s$script_version"
+stamp_text="libjpeg-turbo=$jpeg_version libpng1.6=$png_version libimagequant=$quant_version"
+stamp_text+=" libdeflate=$deflate_version script=$script_version"
 
 finish() {
   if [ "$print_prefix" = 1 ]; then echo "$prefix"; else log "libraries in $prefix"; fi
@@ -119,7 +121,7 @@ apt-get "${apt_options[@]}" -q update >"$work/apt-update.log" 2>&1 ||
     apt-get "${apt_options[@]}" -q --download-only source "$1=$2" >>"$work/apt-source.log" 2>&1
   }
   for package in "libjpeg-turbo=$jpeg_version" "libpng1.6=$png_version" \
-                 "libimagequant=$quant_version"; do
+                 "libimagequant=$quant_version" "libdeflate=$deflate_version"; do
     name=${package%%=*} wanted=${package#*=}
     fetch "$name" "$wanted" && continue
     fetched=""
@@ -146,6 +148,7 @@ source_dir() {
 jpeg_src=$(source_dir libjpeg-turbo)
 png_src=$(source_dir libpng1.6)
 quant_src=$(source_dir libimagequant)
+deflate_src=$(source_dir libdeflate)
 
 # --- Builds -----------------------------------------------------------------------------
 toolchain="$work/toolchain.cmake"
@@ -205,12 +208,27 @@ done
 x86_64-w64-mingw32-ar rcs "$prefix/lib/libimagequant.a" "${objects[@]}"
 cp "$quant_src/libimagequant.h" "$prefix/include/"
 
+log "building $(basename "$deflate_src") (static)"
+# The sources its own Makefile compiles for the library (the x86 CPU
+# detection among them), with its default release flags.
+deflate_flags=(-O2 -fomit-frame-pointer -std=c99 -I"$deflate_src" -Wall -Wundef -D_ANSI_SOURCE)
+mkdir -p "$work/build-deflate"
+objects=()
+for source in "$deflate_src"/lib/*.c "$deflate_src"/lib/x86/*.c; do
+  object="$work/build-deflate/$(basename "$(dirname "$source")")-$(basename "${source%.c}").o"
+  x86_64-w64-mingw32-gcc-posix "${deflate_flags[@]}" -c "$source" -o "$object"
+  objects+=("$object")
+done
+x86_64-w64-mingw32-ar rcs "$prefix/lib/libdeflate.a" "${objects[@]}"
+cp "$deflate_src/libdeflate.h" "$prefix/include/"
+
 # The libraries the DLL links, by full path: no import library can slip in.
 cat >"$prefix/tomarigi-third-party.cmake" <<EOF
 # Written by tools/third-party.sh: static MinGW builds of the image libraries.
 set(TOMARIGI_MINGW_JPEG_LIBRARY "$prefix/lib/libjpeg.a")
 set(TOMARIGI_MINGW_PNG_LIBRARY "$prefix/lib/libpng16.a")
 set(TOMARIGI_MINGW_IMAGEQUANT_LIBRARY "$prefix/lib/libimagequant.a")
+set(TOMARIGI_MINGW_DEFLATE_LIBRARY "$prefix/lib/libdeflate.a")
 set(TOMARIGI_MINGW_ZLIB_LIBRARY "/usr/x86_64-w64-mingw32/lib/libz.a")
 set(TOMARIGI_MINGW_INCLUDE_DIRS "$prefix/include" "/usr/x86_64-w64-mingw32/include")
 EOF

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "capture/image_writer/bmp_rows.h"
+#include "failing_sink.h"
 #include "test_images.h"
 
 namespace tomarigi::image_writer {
@@ -113,6 +115,39 @@ TEST(BmpTest, WrittenBytesEqualTheEncodedOnes) {
     MemorySink sink;
     ASSERT_EQ(WriteBmp(image.View(), sink), EncodeStatus::kOk);
     EXPECT_EQ(sink.bytes(), EncodeBmp(image.View())) << w << "x" << h;
+  }
+}
+
+// Every width from 0 to 80 crosses the 16-pixel, 4-pixel and single-pixel
+// steps of the row conversion at every offset; the fourth byte is junk.
+TEST(BmpRowsTest, EveryWidthGivesTheTriplesAndZeroPadding) {
+  for (int32_t width = 0; width <= 80; ++width) {
+    std::vector<uint8_t> source(static_cast<size_t>(width) * 4);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 37 + 11);
+    const size_t row_size = width == 0 ? 4 : BmpRowSize(width);
+    std::vector<uint8_t> row(row_size + 16, 0xCC);  // bytes past the row must stay
+    ConvertBmpRow(source.data(), width, row.data(), row_size);
+    for (int32_t x = 0; x < width; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        ASSERT_EQ(row[static_cast<size_t>(3 * x + c)], source[static_cast<size_t>(4 * x + c)])
+            << "width " << width << " pixel " << x << " byte " << c;
+      }
+    }
+    for (size_t at = static_cast<size_t>(width) * 3; at < row_size; ++at) {
+      ASSERT_EQ(row[at], 0) << "width " << width << " padding byte " << at;
+    }
+    for (size_t at = row_size; at < row.size(); ++at) ASSERT_EQ(row[at], 0xCC) << width;
+  }
+}
+
+TEST(BmpTest, AFailingSinkIsReported) {
+  TestImage image(1000, 300);  // several blocks
+  image.Fill([](int32_t x, int32_t y) {
+    return Rgb{static_cast<uint8_t>(x), 0, static_cast<uint8_t>(y)};
+  });
+  for (size_t accepted : {size_t{0}, size_t{100}, kBmpBlockBytes + 1}) {
+    testing::FailingSink sink(accepted);
+    EXPECT_EQ(WriteBmp(image.View(), sink), EncodeStatus::kWriteFailed) << accepted;
   }
 }
 

@@ -1,10 +1,11 @@
 #include "capture/image_writer/bmp_encoder.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include "capture/image_writer/bmp_rows.h"
 
 namespace tomarigi::image_writer {
 namespace {
@@ -32,36 +33,6 @@ void WriteHeader(int32_t width, int32_t height, uint8_t* out) {
   // the one colour-table entry stay zero.
 }
 
-uint64_t Load64(const uint8_t* at) {
-  uint64_t value;
-  std::memcpy(&value, at, 8);
-  return value;
-}
-
-// One image row to one stored row: drops every fourth byte, zero-pads.
-void ConvertRow(const uint8_t* source, int32_t width, uint8_t* row, size_t row_size) {
-  int32_t x = 0;
-  uint8_t* out = row;
-  // Four pixels (16 bytes) become 12: two 8-byte loads, one 8- and one
-  // 4-byte store (little-endian byte order throughout).
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; x + 4 <= width; x += 4, source += 16, out += 12) {
-      const uint64_t a = Load64(source);
-      const uint64_t b = Load64(source + 8);
-      const uint64_t first = (a & 0xFFFFFF) | ((a >> 8) & 0xFFFFFF000000) | (b << 48);
-      const uint32_t second = static_cast<uint32_t>(((b >> 16) & 0xFF) | ((b >> 24) & 0xFFFFFF00));
-      std::memcpy(out, &first, 8);
-      std::memcpy(out + 8, &second, 4);
-    }
-  }
-  for (; x < width; ++x, source += 4, out += 3) {
-    out[0] = source[0];
-    out[1] = source[1];
-    out[2] = source[2];
-  }
-  std::memset(out, 0, row_size - static_cast<size_t>(out - row));
-}
-
 }  // namespace
 
 size_t BmpFileSize(int32_t width, int32_t height) {
@@ -75,7 +46,7 @@ void EncodeBmpInto(const BgrxImage& image, uint8_t* out) {
   const size_t row_size = BmpRowSize(image.width);
   uint8_t* row = out + kBmpPixelOffset;
   for (int32_t y = image.height - 1; y >= 0; --y, row += row_size) {
-    ConvertRow(image.Row(y), image.width, row, row_size);
+    ConvertBmpRow(image.Row(y), image.width, row, row_size);
   }
 }
 
@@ -88,13 +59,27 @@ std::vector<uint8_t> EncodeBmp(const BgrxImage& image) {
 EncodeStatus WriteBmp(const BgrxImage& image, ByteSink& sink) {
   if (image.Empty()) return EncodeStatus::kOk;
   if (image.pixels == nullptr) return EncodeStatus::kInvalidArgument;
-  // The whole file in one buffer and one write: measured faster than writing
-  // it in cache-sized blocks, which costs the file system more per byte.
-  const size_t size = BmpFileSize(image.width, image.height);
-  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
-  if (!bytes) return EncodeStatus::kOutOfMemory;
-  EncodeBmpInto(image, bytes.get());
-  if (!sink.Write(bytes.get(), size)) return sink.Failure();
+  // A block of rows at a time into one buffer that stays in the cache, each
+  // block one write: as fast as one buffer of the whole file (measured with
+  // blocks of 256 KiB to 4 MiB), without holding a second copy of the image.
+  const size_t row_size = BmpRowSize(image.width);
+  const size_t rows_per_block = std::max<size_t>(1, kBmpBlockBytes / row_size);
+  const size_t block_rows = std::min(rows_per_block, static_cast<size_t>(image.height));
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow)
+                                       uint8_t[kBmpPixelOffset + block_rows * row_size]);
+  if (!block) return EncodeStatus::kOutOfMemory;
+  // The header travels with the first block.
+  WriteHeader(image.width, image.height, block.get());
+  size_t used = kBmpPixelOffset;
+  int32_t y = image.height - 1;
+  while (y >= 0) {
+    uint8_t* row = block.get() + used;
+    for (size_t n = 0; n < block_rows && y >= 0; ++n, --y, row += row_size, used += row_size) {
+      ConvertBmpRow(image.Row(y), image.width, row, row_size);
+    }
+    if (!sink.Write(block.get(), used)) return sink.Failure();
+    used = 0;
+  }
   return EncodeStatus::kOk;
 }
 

@@ -27,8 +27,9 @@ std::vector<uint8_t> EncodeBmp(const BgrxImage& image);
 // Fills out[0, BmpFileSize) with the file's bytes.
 void EncodeBmpInto(const BgrxImage& image, uint8_t* out);
 
-// Writes the file to a sink in one piece. An empty image writes nothing and
-// succeeds.
+// Writes the file to a sink in blocks of about kBmpBlockBytes. An empty
+// image writes nothing and succeeds.
+inline constexpr size_t kBmpBlockBytes = 256 * 1024;
 EncodeStatus WriteBmp(const BgrxImage& image, ByteSink& sink);
 
 }  // namespace tomarigi::image_writer

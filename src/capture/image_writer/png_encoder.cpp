@@ -17,6 +17,8 @@
 
 #include <libimagequant.h>
 
+#include "capture/image_writer/png_deflated.h"
+
 namespace tomarigi::image_writer {
 namespace {
 
@@ -358,7 +360,8 @@ PngMode PngModeFromByte(uint8_t mode) {
 
 // The settings below were chosen with bench/image_writer/png_settings_sweep
 // on screenshots of Wine programs and a photo-like image (1280x1024):
-//  - Screens compress best unfiltered with zlib's best setting (memory level
+//  - Screens (streamed here when too large for libdeflate, see below)
+//    compress best unfiltered with zlib's best setting (memory level
 //    5: 1 to 2 % smaller than 8 or 9, no slower); photos best
 //    with the Paeth filter and zlib's run-length strategy, which is also
 //    several times faster than its default matching on such data.
@@ -370,6 +373,16 @@ PngMode PngModeFromByte(uint8_t mode) {
 //    took twice the time for 1 to 3 % less) and 9 in mode 2, both with memory
 //    level 5 (slightly smaller than 8 or 9); run-length encoding in the fast
 //    mode.
+//  - Screen-like truecolour images in the normal mode go to libdeflate
+//    instead (bench/image_writer/png_deflate_sweep): at level 8 (6 where a
+//    sample shows a deeper search would not pay), with rows unfiltered or
+//    each by the minimum sum, whichever the sample prefers,
+//    most came out within 5 % of optipng -o2 at 0.5 to 0.9 times the time
+//    of libpng's defaults, where zlib took up to 5 times that time for the
+//    same size (a few text-heavy windows stay 6 to 14 % above optipng: there
+//    zlib's small blocks at level 9 win, at 3 times libpng's time). On
+//    photos libdeflate's levels up to 9 were 10 % larger than zlib's
+//    run-length encoding after the Paeth filter, which stays.
 PngCompression TruecolourCompression(PngMode mode, bool flat) {
   if (mode == PngMode::kFast) return {PNG_FILTER_UP, 6, Z_RLE, 5};
   if (flat) return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 5};
@@ -486,6 +499,15 @@ EncodeStatus EncodePng(const BgrxImage& image, PngMode mode, ByteSink& sink) {
   }
   indexed = IndexedImage{};  // the truecolour path needs no indices
   const bool flat = mode != PngMode::kFast && IsFlat(image);
+  if (flat && mode == PngMode::kNormal && FitsDeflatedBudget(image.width, image.height)) {
+    CompressedBytes stream;
+    const EncodeStatus deflated = DeflateTruecolour(image, ChooseScreenSettings(image), &stream);
+    if (deflated == EncodeStatus::kOk) return WriteDeflatedTruecolourPng(image, stream, sink);
+    // No memory for the filtered image or its compressed copy: the stream
+    // below needs only a few rows at a time (as it does for captures past
+    // the budget, which never get here).
+    if (deflated != EncodeStatus::kOutOfMemory) return deflated;
+  }
   return WriteTruecolourPng(image, TruecolourCompression(mode, flat), sink);
 }
 

@@ -1,8 +1,10 @@
-// PNG files through libpng and zlib, in three modes:
+// PNG files in three modes:
 //  - kNormal: lossless and small at a moderate time. A capture of at most 256
 //    colours becomes a palette image of the smallest bit depth that holds
-//    them (1, 2, 4 or 8); any other becomes 8-bit RGB, compressed one way for
-//    screen-like images and another for photo-like ones.
+//    them (1, 2, 4 or 8); any other becomes 8-bit RGB: screen-like images
+//    filtered and compressed whole by libdeflate (png_deflated.h), photo-like
+//    ones (and screens too large to hold in memory twice) through libpng and
+//    zlib.
 //  - kFast: lossless and fast: a cheap filter and zlib's run-length
 //    encoding, palette or RGB as above.
 //  - kQuantized: lossy and smallest: libimagequant reduces the capture to at
@@ -16,6 +18,7 @@
 
 #include "capture/image_writer/bgrx_image.h"
 #include "capture/image_writer/byte_sink.h"
+#include "capture/image_writer/png_deflated.h"
 
 namespace tomarigi::image_writer {
 

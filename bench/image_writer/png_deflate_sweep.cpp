@@ -1,0 +1,187 @@
+// Measures the filter choices and libdeflate levels of the PNG writer on a
+// corpus, to choose the settings of each PNG mode: for every image (as
+// truecolour, or as palette indices when it has at most 256 colours), every
+// filter choice and every level, the median time of filtering and
+// compressing into memory (five runs) and the compressed size.
+//
+//   png_deflate_sweep [--levels=1,6,9] [--choices=none,up,paeth,minsum] DIR/*.ppm
+//
+// Prints one line per combination: image, layout, choice, level, filter ms,
+// deflate ms, bytes; and per image one line "libpng" with the time and size
+// of libpng's default settings (into memory as well) for comparison.
+#include <png.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "capture/image_writer/png_deflate.h"
+#include "capture/image_writer/png_encoder.h"
+#include "capture/image_writer/png_filtered_image.h"
+
+namespace tomarigi::image_writer {
+namespace {
+
+struct Capture {
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> bgrx;
+  BgrxImage View() const { return {bgrx.data(), width, height, static_cast<ptrdiff_t>(width) * 4}; }
+};
+
+bool ReadPpm(const std::string& path, Capture* capture) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> capture->width >> capture->height >> maxval;
+  in.get();
+  if (magic != "P6" || maxval != 255) return false;
+  const size_t pixels = static_cast<size_t>(capture->width) * static_cast<size_t>(capture->height);
+  std::vector<uint8_t> rgb(pixels * 3);
+  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  capture->bgrx.resize(pixels * 4);
+  for (size_t i = 0; i < pixels; ++i) {
+    capture->bgrx[4 * i] = rgb[3 * i + 2];
+    capture->bgrx[4 * i + 1] = rgb[3 * i + 1];
+    capture->bgrx[4 * i + 2] = rgb[3 * i];
+  }
+  return static_cast<bool>(in);
+}
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> parts;
+  std::stringstream stream(text);
+  for (std::string part; std::getline(stream, part, ',');) parts.push_back(part);
+  return parts;
+}
+
+PngFilterChoice ChoiceNamed(const std::string& name) {
+  if (name == "up") return PngFilterChoice::kUp;
+  if (name == "paeth") return PngFilterChoice::kPaeth;
+  if (name == "minsum") return PngFilterChoice::kMinimumSum;
+  return PngFilterChoice::kNone;
+}
+
+void Append(png_structp png, png_bytep data, size_t size) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + size);
+}
+void Flush(png_structp) {}
+
+// libpng as a plain program uses it, every default left as it is.
+size_t LibpngDefault(const Capture& capture) {
+  std::vector<uint8_t> bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return 0;
+  }
+  png_set_write_fn(png, &bytes, Append, Flush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(capture.width),
+               static_cast<png_uint_32>(capture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  for (int32_t y = 0; y < capture.height; ++y) {
+    png_write_row(png, const_cast<uint8_t*>(capture.View().Row(y)));
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return bytes.size();
+}
+
+int Main(int argc, char** argv) {
+  std::vector<int> levels = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12};
+  std::vector<std::string> choices = {"none", "up", "paeth", "minsum"};
+  int runs = 5;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--levels=", 0) == 0) {
+      levels.clear();
+      for (const std::string& level : Split(arg.substr(9))) levels.push_back(std::stoi(level));
+    } else if (arg.rfind("--choices=", 0) == 0) {
+      choices = Split(arg.substr(10));
+    } else if (arg.rfind("--runs=", 0) == 0) {
+      runs = std::stoi(arg.substr(7));
+    } else {
+      files.push_back(arg);
+    }
+  }
+  std::printf("image layout choice level filter_ms deflate_ms bytes\n");
+  for (const std::string& file : files) {
+    Capture capture;
+    if (!ReadPpm(file, &capture)) {
+      std::cerr << "cannot read " << file << "\n";
+      return 1;
+    }
+    std::string name = file.substr(file.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    IndexedImage indexed;
+    const bool palette = IndexColours(capture.View(), 256, &indexed);
+    if (palette) SortPalette(&indexed);
+    const int depth = palette ? PaletteBitDepth(indexed.palette.size()) : 8;
+    {
+      std::vector<double> times;
+      size_t bytes = 0;
+      for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        bytes = LibpngDefault(capture);
+        times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+      }
+      std::printf("%s %s libpng 6 0 %.2f %zu\n", name.c_str(), palette ? "palette" : "rgb",
+                  Median(times), bytes);
+    }
+    for (const std::string& choice_name : choices) {
+      const PngFilterChoice choice = ChoiceNamed(choice_name);
+      FilteredImage filtered;
+      std::vector<double> filter_times;
+      for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const EncodeStatus status = palette
+                                        ? FilterIndices(indexed.indices.data(), capture.width,
+                                                        capture.height, depth, choice, &filtered)
+                                        : FilterTruecolour(capture.View(), choice, &filtered);
+        filter_times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        if (status != EncodeStatus::kOk) return 1;
+      }
+      for (int level : levels) {
+        std::vector<double> times;
+        size_t bytes = 0;
+        for (int run = 0; run < runs; ++run) {
+          CompressedBytes compressed;
+          const auto start = std::chrono::steady_clock::now();
+          if (DeflateZlib(filtered.bytes.get(), filtered.size, level, &compressed) !=
+              EncodeStatus::kOk)
+            return 1;
+          times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+          bytes = compressed.size;
+        }
+        std::printf("%s %s %s %d %.2f %.2f %zu\n", name.c_str(), palette ? "palette" : "rgb",
+                    choice_name.c_str(), level, Median(filter_times), Median(times), bytes);
+        std::fflush(stdout);
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace tomarigi::image_writer
+
+int main(int argc, char** argv) { return tomarigi::image_writer::Main(argc, argv); }

@@ -1,0 +1,37 @@
+#include "capture/image_writer/png_deflate.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <new>
+
+namespace tomarigi::image_writer {
+namespace {
+
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* compressor) const {
+    libdeflate_free_compressor(compressor);
+  }
+};
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
+
+}  // namespace
+
+EncodeStatus DeflateZlib(const uint8_t* data, size_t size, int level, CompressedBytes* out) {
+  const Compressor compressor(libdeflate_alloc_compressor(std::clamp(level, 0, kMaxDeflateLevel)));
+  if (!compressor) return EncodeStatus::kOutOfMemory;
+  // The bound of the worst case (stored blocks) is a little more than the
+  // input. A block this large comes straight from the system (VirtualAlloc,
+  // mmap): its pages past the real output count against the commit limit
+  // but are never touched, so they take no physical memory (measured: a 3840x2160 screen raised
+  // the peak resident size by 33 MiB, its filtered rows being 24 MiB).
+  const size_t capacity = libdeflate_zlib_compress_bound(compressor.get(), size);
+  out->bytes.reset(new (std::nothrow) uint8_t[capacity]);
+  if (!out->bytes) return EncodeStatus::kOutOfMemory;
+  out->size = libdeflate_zlib_compress(compressor.get(), data, size, out->bytes.get(), capacity);
+  // Within the bound the call cannot fail; should it, nothing is written.
+  if (out->size == 0) return EncodeStatus::kEncoderFailed;
+  return EncodeStatus::kOk;
+}
+
+}  // namespace tomarigi::image_writer

@@ -1,0 +1,49 @@
+// Truecolour PNG files whose image data libdeflate compresses in one piece:
+// the capture is filtered into one buffer (3 * width + 1 bytes a row), which
+// is compressed into a second one, and the chunks are written from there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "capture/image_writer/bgrx_image.h"
+#include "capture/image_writer/byte_sink.h"
+#include "capture/image_writer/png_deflate.h"
+#include "capture/image_writer/png_filters.h"
+
+namespace tomarigi::image_writer {
+
+struct DeflatedSettings {
+  PngFilterChoice filters;
+  int level;  // libdeflate's, 0..12
+};
+
+// The most filtered image data compressed in one piece (the compressed copy
+// comes on top, as large again at worst): 128 MiB is a capture of 44 M
+// pixels, five 3840x2160 screens. Larger captures are written as a stream.
+inline constexpr size_t kMaxDeflatedImageBytes = size_t{128} << 20;
+bool FitsDeflatedBudget(int32_t width, int32_t height);
+
+// How screen-like images are filtered and compressed, from a sample of
+// their rows. The filters: unfiltered rows suit some (text on a plain
+// ground, where the same glyphs repeat), the per-row choice of the minimum
+// sum others (gradients, shaded frames); both are tried on the sample at a
+// fast level and the smaller wins. The level: kDeepScreenLevel where a
+// middle level already gains on the fast one (the data has structure a
+// deeper search finds), else kShallowScreenLevel, which is as small on such
+// data in half the time.
+inline constexpr int kDeepScreenLevel = 8;
+inline constexpr int kShallowScreenLevel = 6;
+DeflatedSettings ChooseScreenSettings(const BgrxImage& image);
+
+// The image's zlib stream. kOutOfMemory (before anything is written) when
+// the image exceeds the budget or its buffers cannot be had: the caller may
+// stream it instead.
+EncodeStatus DeflateTruecolour(const BgrxImage& image, const DeflatedSettings& settings,
+                               CompressedBytes* out);
+
+// The whole file from a stream DeflateTruecolour made.
+EncodeStatus WriteDeflatedTruecolourPng(const BgrxImage& image, const CompressedBytes& stream,
+                                        ByteSink& sink);
+
+}  // namespace tomarigi::image_writer
