@@ -4,7 +4,7 @@ the menu command to the file being complete (it appears under its name only
 once written and closed), for each format. Run inside tools/wine-env.sh
 after the Windows build:
 
-  tools/wine-env.sh python3 tools/measure_capture.py
+  tools/wine-env.sh python3 tools/measure_capture.py [--runs N] [--exe other/tomarigi.exe]
 """
 
 import argparse
@@ -31,9 +31,11 @@ class Measurement(E2ETestCase):
 def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--exe", type=Path, default=ROOT / "build/windows/tomarigi.exe",
+                        help="the tomarigi.exe to measure, its TransG32.dll beside it")
     args = parser.parse_args()
     build = ROOT / "build" / "windows"
-    harness.Config.exe = build / "tomarigi.exe"
+    harness.Config.exe = args.exe.resolve()
     harness.Config.driver = build / "tests" / "e2e" / "e2e_driver.exe"
     harness.Config.artifacts = build / "e2e-artifacts"
     Measurement.setUpClass()
@@ -42,7 +44,7 @@ def main() -> int:
     try:
         shots = m.work / "shots"
         shots.mkdir()
-        shutil.copy(build / "TransG32.dll", m.app_folder / "TransG32.dll")
+        shutil.copy(harness.Config.exe.parent / "TransG32.dll", m.app_folder / "TransG32.dll")
         notepad = m.start_notepad((0, 0, 1280, 1024), foreground=True)
         for file_type, name in ((0, "BMP"), (1, "JPEG q100"), (2, "PNG normal")):
             ini = (f"[Capture]\r\nType=1\r\nSaveType=1\r\nSaveFolder={windows_path(shots)}\\\r\n"
