@@ -19,8 +19,8 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
-from harness import Driver, Program, TAG_CLASS, start_program, wait_for  # noqa: E402
-from measure_idle import DRIVER, ROOT, measure_idle  # noqa: E402
+from harness import Driver  # noqa: E402
+from measure_idle import DRIVER, ROOT, measure_idle, tag_on_notepad  # noqa: E402
 
 WIDTH, HEIGHT = 600, 400
 # Long enough for any tick to have come; a move the tag misses fails the run.
@@ -35,17 +35,8 @@ def percentile(values: list[float], share: float) -> float:
 
 def measure_follow(driver: Driver, exe: Path, moves: int, seed: int) -> list[float]:
     """The milliseconds the tag took to follow each of `moves` moves."""
-    started: list = []
-    notepad_program, notepad = start_program(driver, "notepad.exe", ROOT, "Notepad", "notepad",
-                                             started, attempts=2)
-    driver.move(notepad.hwnd, 200, 200, WIDTH, HEIGHT)
-    driver.set_foreground(notepad.hwnd)
-    wait_for(lambda: driver.foreground() == notepad.hwnd, 5, "notepad in front")
-    tag_program = Program([str(exe)], cwd=ROOT)
     lags: list[float] = []
-    try:
-        tag = wait_for(lambda: next(iter(driver.find(TAG_CLASS)), None), 30, "the tag")
-        wait_for(lambda: driver.describe(tag.hwnd).top == 200 - tag.height, 10, "the tag placed")
+    with tag_on_notepad(driver, exe, WIDTH, HEIGHT) as (_, tag, _, notepad):
         rng = random.Random(seed)
         for _ in range(moves):
             x, y = rng.randrange(0, 1280 - WIDTH), rng.randrange(tag.height, 1024 - HEIGHT)
@@ -57,13 +48,6 @@ def measure_follow(driver: Driver, exe: Path, moves: int, seed: int) -> list[flo
             # The next move falls anywhere in the timer's period.
             time.sleep(rng.uniform(0.05, 0.25))
         return lags
-    finally:
-        driver.close_window(driver.find(TAG_CLASS)[0].hwnd) if driver.find(TAG_CLASS) else None
-        tag_program.wait_exit(10)
-        driver.close_window(notepad.hwnd)
-        notepad_program.wait_exit(10)
-        tag_program.kill()
-        notepad_program.kill()
 
 
 def main() -> int:

@@ -13,6 +13,7 @@ file mapped into the tag (libraries, fonts) and of its anonymous memory.
 """
 
 import argparse
+import contextlib
 import os
 import sys
 import time
@@ -76,19 +77,36 @@ def windows_libraries(mappings: dict[str, int]) -> list[str]:
                   if name.endswith(LIBRARY_SUFFIXES) and not name.endswith(".so"))
 
 
-def measure_idle(driver: Driver, exe: Path, seconds: float,
-                 mappings_wanted: bool = False) -> list[str]:
-    """Runs `exe` beside notepad for `seconds` and returns the report's lines."""
-    lines: list[str] = []
+@contextlib.contextmanager
+def tag_on_notepad(driver: Driver, exe: Path, width: int = 600, height: int = 400):
+    """Wine's notepad in front at (200, 200) with `exe` (a tomarigi.exe, run
+    in its own folder) riding on it; yields (tag program, tag, notepad
+    program, notepad), and closes both afterwards."""
     started: list = []
     notepad_program, notepad = start_program(driver, "notepad.exe", ROOT, "Notepad", "notepad",
                                              started, attempts=2)
-    driver.move(notepad.hwnd, 200, 200, 600, 400)
+    driver.move(notepad.hwnd, 200, 200, width, height)
     driver.set_foreground(notepad.hwnd)
+    wait_for(lambda: driver.foreground() == notepad.hwnd, 5, "notepad in front")
     tag_program = Program([str(exe)], cwd=exe.parent)
     try:
         tag = wait_for(lambda: next(iter(driver.find(TAG_CLASS)), None), 30, "the tag")
         wait_for(lambda: driver.describe(tag.hwnd).top == 200 - tag.height, 10, "the tag placed")
+        yield tag_program, tag, notepad_program, notepad
+    finally:
+        driver.close_window(driver.find(TAG_CLASS)[0].hwnd) if driver.find(TAG_CLASS) else None
+        tag_program.wait_exit(10)
+        driver.close_window(notepad.hwnd)
+        notepad_program.wait_exit(10)
+        tag_program.kill()
+        notepad_program.kill()
+
+
+def measure_idle(driver: Driver, exe: Path, seconds: float,
+                 mappings_wanted: bool = False) -> list[str]:
+    """Runs `exe` beside notepad for `seconds` and returns the report's lines."""
+    lines: list[str] = []
+    with tag_on_notepad(driver, exe) as (tag_program, tag, _, notepad):
         pid = tag_program.process.pid
         notepad_pid = unix_pid_of("notepad.exe")
         cmdline = Path(f"/proc/{pid}/cmdline").read_bytes().replace(b"\0", b" ").decode()
@@ -122,13 +140,6 @@ def measure_idle(driver: Driver, exe: Path, seconds: float,
                 if kib:
                     lines.append(f"  {kib:7d} {notepad_mappings.get(name, 0):7d}  {name}")
         return lines
-    finally:
-        driver.close_window(driver.find(TAG_CLASS)[0].hwnd) if driver.find(TAG_CLASS) else None
-        tag_program.wait_exit(10)
-        driver.close_window(notepad.hwnd)
-        notepad_program.wait_exit(10)
-        tag_program.kill()
-        notepad_program.kill()
 
 
 def main() -> int:
