@@ -95,10 +95,20 @@ fi
 # `wineserver -k` on exit) and a first program run here give every program of
 # the command the same session, already booted: `wine cmd /c exit` returns
 # once wineboot has set up the session and started its services.
+#
+# The screen's scale has to be in the registry before the session boots: the
+# desktop process takes it once, as it starts, and a session whose desktop
+# and programs disagree on it places other programs' windows at the wrong
+# scale. A new prefix (or one last used at another scale) gets it in a short
+# session of its own first.
+logpixels=$(awk '/^\[/ { desktop = ($0 ~ /^\[Control Panel\\\\Desktop\]/) }
+                 desktop && /^"LogPixels"=/ { sub(/^"LogPixels"=/, ""); print }' \
+              "$prefix/user.reg" 2>/dev/null)
+if [ "$logpixels" != "$(printf 'dword:%08x' "$dpi")" ]; then
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wineserver -w
+fi
 wineserver -p
-# The screen's scale, set afresh each time (a prefix keeps the last one);
-# every program started after this reads it.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 wine cmd /c exit >/dev/null 2>&1 || { echo "wine-env: the Wine session did not start" >&2; exit 1; }
 
 set +e
