@@ -1,11 +1,14 @@
 // Measures whole-image candidates for the PNG writer's normal mode side by
 // side: libdeflate at several levels and zlib (called directly, the way the
 // streamed path's libpng calls it) at several levels, memory levels and
-// strategies, each after every row unfiltered or filtered by the minimum
+// strategies (and level 9 with its chain search cut short by deflateTune:
+// "zt<chain>"), each after every row unfiltered or filtered by the minimum
 // sum; and libpng's defaults. Times are filtering plus compressing into
 // memory, the median of --runs runs.
 //
 //   png_candidate_sweep [--runs=3] [--quick] DIR/*.ppm
+//
+// --quick: libdeflate levels 6 to 9 and zlib with memory level 8 only.
 //
 // Prints one line per image and candidate: image, candidate, ms, bytes.
 #include <png.h>
@@ -57,9 +60,11 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 }
 
 // zlib's deflate of a whole buffer; the compressed size.
-size_t DeflateWithZlib(const FilteredImage& filtered, int level, int mem_level, int strategy) {
+size_t DeflateWithZlib(const FilteredImage& filtered, int level, int mem_level, int strategy,
+                       int chain = 0, int nice = 258, int lazy = 258, int good = 32) {
   z_stream stream{};
   if (deflateInit2(&stream, level, Z_DEFLATED, 15, mem_level, strategy) != Z_OK) return 0;
+  if (chain > 0) deflateTune(&stream, good, lazy, nice, chain);
   std::vector<uint8_t> out(deflateBound(&stream, filtered.size));
   stream.next_in = filtered.bytes.get();
   stream.avail_in = static_cast<uInt>(filtered.size);
@@ -137,6 +142,14 @@ int Main(int argc, char** argv) {
             {"z" + std::to_string(level) + "m" + std::to_string(mem) + sname,
              [=](const FilteredImage& f) { return DeflateWithZlib(f, level, mem, strategy); }});
       }
+    }
+  }
+  for (int chain : {32, 64, 128, 256}) {
+    for (int mem : {8, 9}) {
+      candidates.push_back(
+          {"zt" + std::to_string(chain) + "m" + std::to_string(mem), [=](const FilteredImage& f) {
+             return DeflateWithZlib(f, 9, mem, Z_DEFAULT_STRATEGY, chain);
+           }});
     }
   }
   candidates.push_back(
