@@ -13,8 +13,10 @@ the Debian packages the setup installs):
 - Images drawn with ImageMagick where Wine has no such program: a dark-themed
   code editor with coloured text, a light page of dense Japanese and English
   text, a photo inside a window frame, gradients behind small windows, a
-  photo-like plasma image, and a 3840x2160 desktop composed of several of the
-  other images on a gradient.
+  photo-like plasma image, a 3840x2160 desktop composed of several of the
+  other images on a gradient, and (added to check settings chosen on the
+  others) a small settings dialog, a web page of text columns and photos, a
+  3840x2160 dark code editor in two panes and a spreadsheet grid.
 
 Run inside tools/wine-env.sh:
 
