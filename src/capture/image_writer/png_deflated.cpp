@@ -23,8 +23,8 @@ constexpr int32_t kBandSpacing = 512;
 // that of the real level as often as level 4 or 6 did. Ranked at the real
 // level (7) instead, the sample preferred unfiltered rows on four shaded
 // screens where the whole image came out 5 to 15 % smaller by the minimum
-// sum; at level 1 it chose wrong on one file manager window of 14 screens
-// (by 4 %).
+// sum; at level 1 it chose wrong by more than 1 % on one screen of 14, a
+// file manager window (by 4 %).
 constexpr int kTrialLevel = 1;
 
 // The sample filtered one way and its compressed size at a level.

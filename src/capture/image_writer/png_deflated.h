@@ -29,10 +29,10 @@ bool FitsDeflatedBudget(int32_t width, int32_t height);
 // ground, where the same glyphs repeat), the per-row choice of the minimum
 // sum others (gradients, shaded frames); both are tried on the sample at a
 // fast level and the smaller wins. The level is kScreenLevel for every
-// screen: libdeflate's deepest lazy level, which on windows of text found
-// 1 to 8 % more than level 6 at 1.1 to 1.4 times its time, where level 8
-// took twice the time of 7 and was smaller only on grids and gradients
-// (bench/image_writer/png_candidate_sweep).
+// screen: libdeflate's deepest lazy level, which on windows of text made
+// files 1 to 8 % smaller than level 6 at 1.2 to 1.4 times its time; level 8
+// took about twice the time of 7 and was more than 2.5 % smaller only on a
+// spreadsheet grid and on gradients (bench/image_writer/png_candidate_sweep).
 inline constexpr int kScreenLevel = 7;
 DeflatedSettings ChooseScreenSettings(const BgrxImage& image);
 
