@@ -136,7 +136,9 @@ int Main(int argc, char** argv) {
   for (int level : {6, 7, 8, 9}) {
     for (int mem : {5, 8}) {
       if (quick && mem == 5) continue;
-      for (auto [strategy, sname] : {std::pair{Z_DEFAULT_STRATEGY, "d"}, {Z_FILTERED, "f"}}) {
+      for (const auto& named : {std::pair{Z_DEFAULT_STRATEGY, "d"}, {Z_FILTERED, "f"}}) {
+        const int strategy = named.first;
+        const char* const sname = named.second;
         if (strategy == Z_FILTERED && (quick || level != 9)) continue;
         candidates.push_back(
             {"z" + std::to_string(level) + "m" + std::to_string(mem) + sname,
@@ -176,9 +178,11 @@ int Main(int argc, char** argv) {
     size_t bytes = 0;
     double ms = median([&] { return LibpngDefault(capture); }, &bytes);
     std::printf("%s libpng %.2f %zu\n", name.c_str(), ms, bytes);
-    for (auto [choice, cname] : {std::pair{PngFilterChoice::kNone, "none"},
-                                 {PngFilterChoice::kMinimumSum, "minsum"},
-                                 {PngFilterChoice::kPaeth, "paeth"}}) {
+    for (const auto& named : {std::pair{PngFilterChoice::kNone, "none"},
+                              {PngFilterChoice::kMinimumSum, "minsum"},
+                              {PngFilterChoice::kPaeth, "paeth"}}) {
+      const PngFilterChoice choice = named.first;
+      const char* const cname = named.second;
       FilteredImage filtered;
       const double filter_ms = median(
           [&] {
