@@ -13,8 +13,10 @@ the Debian packages the setup installs):
 - Images drawn with ImageMagick where Wine has no such program: a dark-themed
   code editor with coloured text, a light page of dense Japanese and English
   text, a photo inside a window frame, gradients behind small windows, a
-  photo-like plasma image, and a 3840x2160 desktop composed of several of the
-  other images on a gradient.
+  photo-like plasma image, a 3840x2160 desktop composed of several of the
+  other images on a gradient, and (added to check settings chosen on the
+  others) a small settings dialog, a web page of text columns and photos, a
+  3840x2160 dark code editor in two panes and a spreadsheet grid.
 
 Run inside tools/wine-env.sh:
 
@@ -267,6 +269,120 @@ def desktop_4k(out_dir, path):
     magick(*arguments, "-crop", "3840x2160+0+0", "+repage", "-depth", "8", path)
 
 
+def settings_dialog(out_dir, path):
+    """A small dialog: group boxes, check boxes, an edit field and buttons."""
+    commands = ["viewbox 0 0 420 330"] + window_frame(0, 0, 420, 330, "キャプチャの設定")
+    commands += ["font-size 12"]
+    for i, (label, top) in enumerate([("保存の形式", 40), ("PNG の圧縮", 150)]):
+        commands += ["fill none", "stroke #d0d0d0", f"rectangle 14,{top} 405,{top + 95}",
+                     "stroke none", "fill #f0f0f0", f"rectangle 22,{top - 7} {30 + 14 * len(label)},{top + 6}",
+                     "fill black", f"text 26,{top + 5} {quoted(label)}"]
+        options = ["BMP", "JPEG (写真向き)", "PNG (文字や線の多い画面向き)"] if i == 0 else \
+            ["通常: 可逆圧縮", "低圧縮（高速）", "高圧縮（低速・非可逆）"]
+        for j, option in enumerate(options):
+            y = top + 24 + 24 * j
+            commands += ["fill white", "stroke #333333", f"rectangle 30,{y - 10} 42,{y + 2}",
+                         "stroke none"]
+            if j == 2 - i:
+                commands += ["fill #202020", f"rectangle 33,{y - 7} 39,{y - 1}"]
+            commands += ["fill black", f"text 50,{y} {quoted(option)}"]
+    commands += ["fill black", "text 16,270 '保存先:'", "fill white", "stroke #7a7a7a",
+                 "rectangle 70,257 320,277", "stroke none", "fill black",
+                 "text 75,272 " + quoted("C:\\Users\\user\\Pictures")]
+    for x, label in [(160, "OK"), (240, "キャンセル"), (330, "参照...")]:
+        commands += ["fill #e1e1e1", "stroke #adadad", f"rectangle {x},292 {x + 72},316",
+                     "stroke none", "fill black", f"text {x + 12},309 {quoted(label)}"]
+    magick("-size", "420x330", "xc:#f0f0f0", "-draw", drawing(commands), "-depth", "8", path)
+
+
+def browser_page(out_dir, path):
+    """A web page: a shaded header, columns of text, two photos and a banner."""
+    rng = random.Random(18)
+    inner_a, inner_b = out_dir / ".browser_a.png", out_dir / ".browser_b.png"
+    photo(inner_a, 420, 280, 21)
+    photo(inner_b, 300, 200, 22)
+    commands = ["viewbox 0 0 1280 1024"] + window_frame(0, 0, 1280, 1024, "ニュース - ブラウザー",
+                                                      face="#ffffff")
+    commands += ["fill #dee1e6", "rectangle 4,26 1275,62", "fill white", "rectangle 120,32 1150,56",
+                 "fill #3c4043", "font-size 13", "text 130,49 'https://example.org/news/2026/12/capture'"]
+    text = (ENGLISH + JAPANESE) * 40
+    position = 0
+    for column, (x, top, bottom, width) in enumerate([(40, 500, 1000, 70), (520, 420, 1000, 40),
+                                                      (900, 360, 1000, 36)]):
+        y = top
+        while y < bottom:
+            length = rng.randrange(width - 8, width)
+            commands += ["fill #202124", "font-size 13", f"text {x},{y} {quoted(text[position:position + length])}"]
+            position = (position + length) % (len(text) - 80)
+            y += 19 if rng.random() > 0.1 else 38
+    commands += ["fill #1a73e8", "font-size 26", f"text 40,150 {quoted('画面キャプチャの新しい形式')}",
+                 "fill #5f6368", "font-size 12", "text 40,175 '2026-12-13  Tech'"]
+    magick("-size", "1280x1024", "xc:white", "(", "-size", "1272x40", "gradient:#fafafa-#e0e6ef", ")",
+           "-geometry", "+4+66", "-composite", "-draw", drawing(commands),
+           inner_a, "-geometry", "+40+200", "-composite", inner_b, "-geometry", "+900+120", "-composite",
+           "-depth", "8", path)
+    inner_a.unlink(missing_ok=True)
+    inner_b.unlink(missing_ok=True)
+
+
+def dark_editor_4k(out_dir, path):
+    """A 3840x2160 dark code editor with a minimap and two panes of text."""
+    rng = random.Random(19)
+    commands = ["viewbox 0 0 3840 2160", "stroke none",
+                "fill #252526", "rectangle 0,0 479,2159",
+                "fill #2d2d2d", "rectangle 480,0 3839,44",
+                "fill #1e1e1e", "rectangle 480,45 3839,2159",
+                "fill #3c3c3c", "rectangle 2150,45 2155,2159",
+                "fill #007acc", "rectangle 0,2128 3839,2159",
+                f"font {quoted(MONO)}", "font-size 20"]
+    for i in range(40):
+        commands += ["fill #cccccc", f"text 40,{80 + 30 * i} {quoted(rng.choice(CODE_WORDS) + '.cpp')}"]
+    for pane, left in enumerate([500, 2170]):
+        for line in range(80):
+            y = 76 + 26 * line
+            commands += ["fill #858585", f"text {left},{y} {quoted(f'{line + 1 + 80 * pane:4d}')}"]
+            x = left + 70 + 24 * rng.randrange(0, 6)
+            for _ in range(rng.randrange(0, 10)):
+                word = rng.choice(CODE_WORDS) + rng.choice(["", "(", ");", " =", ",", "->", "{"])
+                if x + 12 * len(word) > left + 1560:
+                    break
+                commands += [f"fill {rng.choice(DARK_COLOURS)}", f"text {x},{y} {quoted(word)}"]
+                x += 12 * (len(word) + 1)
+    for line in range(500):  # the minimap: short coloured strokes
+        x = 3740 + rng.randrange(0, 20)
+        commands += [f"fill {rng.choice(DARK_COLOURS)}",
+                     f"rectangle {x},{50 + 4 * line} {x + rng.randrange(8, 80)},{51 + 4 * line}"]
+    magick("-size", "3840x2160", "xc:#1e1e1e", "-draw", drawing(commands), "-depth", "8", path)
+
+
+def spreadsheet(out_dir, path):
+    """A spreadsheet: a grid of thin lines, numbers, a shaded header row."""
+    rng = random.Random(20)
+    commands = ["viewbox 0 0 1280 1024"] + window_frame(0, 0, 1280, 1024, "売上.xlsx - 表計算",
+                                                      face="#ffffff")
+    commands += ["fill #217346", "rectangle 4,26 1275,60", "fill #f3f3f3", "rectangle 4,61 1275,100",
+                 "fill #e6e6e6", "rectangle 4,101 1275,120", "rectangle 4,121 44,1019",
+                 "font-size 12"]
+    columns = list(range(45, 1275, 96))
+    rows = list(range(121, 1019, 20))
+    commands += ["stroke #d4d4d4", "stroke-width 1"]
+    commands += [f"line {x},101 {x},1018" for x in columns]
+    commands += [f"line 4,{y} 1274,{y}" for y in rows]
+    commands += ["stroke none", "fill #333333"]
+    for i, x in enumerate(columns[:-1]):
+        commands.append(f"text {x + 44},115 '{chr(65 + i)}'")
+    for j, y in enumerate(rows[:-1]):
+        commands.append(f"text 12,{y + 15} '{j + 1}'")
+        for i, x in enumerate(columns[:-1]):
+            if rng.random() < 0.15:
+                continue
+            if j % 9 == 0:
+                commands += ["fill #fff2cc", f"rectangle {x + 1},{y + 1} {x + 95},{y + 19}", "fill #333333"]
+            value = f"{rng.randrange(0, 1000000):,}" if i else rng.choice(["東京", "大阪", "名古屋", "札幌", "福岡"])
+            commands.append(f"text {x + 90 - 7 * len(value)},{y + 15} {quoted(value)}")
+    magick("-size", "1280x1024", "xc:#ffffff", "-draw", drawing(commands), "-depth", "8", path)
+
+
 def drawn(out_dir, name, make):
     target = out_dir / f"{name}.png"
     if target.exists():
@@ -307,7 +423,9 @@ def main():
                         "-blur", "0x1", "-depth", "8", str(photo_plasma)], check=True)
     for name, make in [("dark_editor", dark_editor), ("text_page", text_page),
                        ("photo_window", photo_window), ("gradients", gradients),
-                       ("desktop_4k", desktop_4k)]:
+                       ("desktop_4k", desktop_4k), ("settings_dialog", settings_dialog),
+                       ("browser_page", browser_page), ("dark_editor_4k", dark_editor_4k),
+                       ("spreadsheet", spreadsheet)]:
         drawn(out_dir, name, make)
     (out_dir / ".photo_inner.png").unlink(missing_ok=True)
 

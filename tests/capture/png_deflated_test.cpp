@@ -138,7 +138,7 @@ TEST(PngDeflatedTest, EveryChoiceAndSizeDecodesToTheSamePixels) {
       image.Fill(recipe.colour);
       for (auto choice : {PngFilterChoice::kNone, PngFilterChoice::kUp, PngFilterChoice::kPaeth,
                           PngFilterChoice::kMinimumSum}) {
-        for (int level : {0, 1, kShallowScreenLevel, kDeepScreenLevel, kMaxDeflateLevel}) {
+        for (int level : {0, 1, kScreenLevel, 8, kMaxDeflateLevel}) {
           const DecodedImage decoded = DecodePng(Deflated(image, choice, level));
           ASSERT_TRUE(decoded.ok) << decoded.error;
           EXPECT_EQ(decoded.colour_type, 2);
@@ -260,8 +260,7 @@ TEST(PngDeflatedTest, TheScreenSettingsAreOneOfTheMeasuredPairs) {
     EXPECT_TRUE(settings.filters == PngFilterChoice::kNone ||
                 settings.filters == PngFilterChoice::kMinimumSum)
         << w << "x" << h;
-    EXPECT_TRUE(settings.level == kShallowScreenLevel || settings.level == kDeepScreenLevel)
-        << w << "x" << h;
+    EXPECT_EQ(settings.level, kScreenLevel) << w << "x" << h;
     const DeflatedSettings again = ChooseScreenSettings(image.View());
     EXPECT_EQ(again.filters, settings.filters) << "the same image, the same choice";
     EXPECT_EQ(again.level, settings.level);

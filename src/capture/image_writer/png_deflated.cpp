@@ -20,18 +20,12 @@ namespace {
 constexpr int32_t kBandRows = 128;
 constexpr int32_t kBandSpacing = 512;
 // The trial level: the fastest, whose ranking of the two choices matched
-// that of the real level as often as level 4 or 6 did.
+// that of the real level as often as level 4 or 6 did. Ranked at the real
+// level (7) instead, the sample preferred unfiltered rows on four shaded
+// screens where the whole image came out 5 to 15 % smaller by the minimum
+// sum; at level 1 it chose wrong by more than 1 % on one screen of 14, a
+// file manager window (by 4 %).
 constexpr int kTrialLevel = 1;
-
-// The level of the depth test, and the gain over the trial level (on the
-// sample) from which the deeper search pays. Measured on the corpus (gains
-// from 0.5 to 19 %): at 4 % or more, level 8 made files 0.1 to 17 % smaller
-// than level 6, which brought a small dialog, shaded frames and gradients
-// closer to optipng -o2 (one within 5 % only so); at 3.3 % or less (a dark
-// editor, plain windows, a 3840x2160 desktop with photos) level 8 saved at
-// most 0.7 % for up to twice the time.
-constexpr int kDepthTestLevel = 4;
-constexpr double kDeepSearchGain = 0.035;
 
 // The sample filtered one way and its compressed size at a level.
 class Trial {
@@ -65,7 +59,7 @@ bool FitsDeflatedBudget(int32_t width, int32_t height) {
 }
 
 DeflatedSettings ChooseScreenSettings(const BgrxImage& image) {
-  const DeflatedSettings fallback{PngFilterChoice::kMinimumSum, kShallowScreenLevel};
+  const DeflatedSettings fallback{PngFilterChoice::kMinimumSum, kScreenLevel};
   if (image.Empty() || image.pixels == nullptr) return fallback;
   // The bands side by side in one image of their own (small images whole).
   std::vector<uint8_t> sample;
@@ -84,22 +78,12 @@ DeflatedSettings ChooseScreenSettings(const BgrxImage& image) {
     return fallback;
   }
   const BgrxImage view{sample.data(), image.width, sample_rows, static_cast<ptrdiff_t>(row_bytes)};
+  const Trial unfiltered(view, PngFilterChoice::kNone);
+  const Trial minimum_sum(view, PngFilterChoice::kMinimumSum);
+  const bool unfiltered_wins =
+      unfiltered.CompressedSize(kTrialLevel) <= minimum_sum.CompressedSize(kTrialLevel);
   DeflatedSettings settings = fallback;
-  size_t trial_size = 0;
-  {
-    const Trial unfiltered(view, PngFilterChoice::kNone);
-    const size_t unfiltered_size = unfiltered.CompressedSize(kTrialLevel);
-    Trial minimum_sum(view, PngFilterChoice::kMinimumSum);
-    const size_t minimum_sum_size = minimum_sum.CompressedSize(kTrialLevel);
-    const Trial& chosen = unfiltered_size <= minimum_sum_size ? unfiltered : minimum_sum;
-    settings.filters = chosen.choice();
-    trial_size = std::min(unfiltered_size, minimum_sum_size);
-    const size_t deeper = chosen.CompressedSize(kDepthTestLevel);
-    if (trial_size != SIZE_MAX && deeper != SIZE_MAX &&
-        static_cast<double>(deeper) <= (1.0 - kDeepSearchGain) * static_cast<double>(trial_size)) {
-      settings.level = kDeepScreenLevel;
-    }
-  }
+  settings.filters = unfiltered_wins ? unfiltered.choice() : minimum_sum.choice();
   return settings;
 }
 

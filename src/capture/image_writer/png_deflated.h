@@ -28,12 +28,12 @@ bool FitsDeflatedBudget(int32_t width, int32_t height);
 // their rows. The filters: unfiltered rows suit some (text on a plain
 // ground, where the same glyphs repeat), the per-row choice of the minimum
 // sum others (gradients, shaded frames); both are tried on the sample at a
-// fast level and the smaller wins. The level: kDeepScreenLevel where a
-// middle level already gains on the fast one (the data has structure a
-// deeper search finds), else kShallowScreenLevel, which is as small on such
-// data in half the time.
-inline constexpr int kDeepScreenLevel = 8;
-inline constexpr int kShallowScreenLevel = 6;
+// fast level and the smaller wins. The level is kScreenLevel for every
+// screen: libdeflate's deepest lazy level, which on windows of text made
+// files 1 to 8 % smaller than level 6 at 1.2 to 1.4 times its time; level 8
+// took about twice the time of 7 and was more than 2.5 % smaller only on a
+// spreadsheet grid and on gradients (bench/image_writer/png_candidate_sweep).
+inline constexpr int kScreenLevel = 7;
 DeflatedSettings ChooseScreenSettings(const BgrxImage& image);
 
 // The image's zlib stream. kOutOfMemory (before anything is written) when

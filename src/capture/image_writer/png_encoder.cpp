@@ -374,15 +374,16 @@ PngMode PngModeFromByte(uint8_t mode) {
 //    level 5 (slightly smaller than 8 or 9); run-length encoding in the fast
 //    mode.
 //  - Screen-like truecolour images in the normal mode go to libdeflate
-//    instead (bench/image_writer/png_deflate_sweep): at level 8 (6 where a
-//    sample shows a deeper search would not pay), with rows unfiltered or
-//    each by the minimum sum, whichever the sample prefers,
-//    most came out within 5 % of optipng -o2 at 0.5 to 0.9 times the time
-//    of libpng's defaults, where zlib took up to 5 times that time for the
-//    same size (a few text-heavy windows stay 6 to 14 % above optipng: there
-//    zlib's small blocks at level 9 win, at 3 times libpng's time). On
-//    photos libdeflate's levels up to 9 were 10 % larger than zlib's
-//    run-length encoding after the Paeth filter, which stays.
+//    instead (bench/image_writer/png_deflate_sweep, png_candidate_sweep):
+//    at level 7, with rows unfiltered or each by the minimum sum, whichever
+//    a sample prefers. Most came out within 5 % of optipng -o2 at 0.5 to 0.85
+//    times the time of libpng's defaults. Dense text on a plain ground,
+//    grids and gradients stay 9 to 15 % above it: there optipng's zlib
+//    level 9 wins by following up to 4096 earlier places of each 3-byte
+//    string, at 1.6 to 8 times libpng's time (cut to 256 with deflateTune,
+//    its gain was gone; libdeflate matched it only at level 12, at 20
+//    times). On photos libdeflate's levels up to 9 were 10 % larger than
+//    zlib's run-length encoding after the Paeth filter, which stays.
 PngCompression TruecolourCompression(PngMode mode, bool flat) {
   if (mode == PngMode::kFast) return {PNG_FILTER_UP, 6, Z_RLE, 5};
   if (flat) return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 5};

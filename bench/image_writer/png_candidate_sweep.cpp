@@ -1,0 +1,208 @@
+// Measures whole-image candidates for the PNG writer's normal mode side by
+// side: libdeflate at several levels and zlib (called directly, the way the
+// streamed path's libpng calls it) at several levels, memory levels and
+// strategies (and level 9 with its chain search cut short by deflateTune:
+// "zt<chain>"), each after every row unfiltered or filtered by the minimum
+// sum; and libpng's defaults. Times are filtering plus compressing into
+// memory, the median of --runs runs.
+//
+//   png_candidate_sweep [--runs=3] [--quick] DIR/*.ppm
+//
+// --quick: libdeflate levels 6 to 9 and zlib with memory level 8 only.
+//
+// Prints one line per image and candidate: image, candidate, ms, bytes.
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "capture/image_writer/png_deflate.h"
+#include "capture/image_writer/png_encoder.h"
+#include "capture/image_writer/png_filtered_image.h"
+
+namespace tomarigi::image_writer {
+namespace {
+
+struct Capture {
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> bgrx;
+  BgrxImage View() const { return {bgrx.data(), width, height, static_cast<ptrdiff_t>(width) * 4}; }
+};
+
+bool ReadPpm(const std::string& path, Capture* capture) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> capture->width >> capture->height >> maxval;
+  in.get();
+  if (magic != "P6" || maxval != 255) return false;
+  const size_t pixels = static_cast<size_t>(capture->width) * static_cast<size_t>(capture->height);
+  std::vector<uint8_t> rgb(pixels * 3);
+  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  capture->bgrx.resize(pixels * 4);
+  for (size_t i = 0; i < pixels; ++i) {
+    capture->bgrx[4 * i] = rgb[3 * i + 2];
+    capture->bgrx[4 * i + 1] = rgb[3 * i + 1];
+    capture->bgrx[4 * i + 2] = rgb[3 * i];
+  }
+  return static_cast<bool>(in);
+}
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// zlib's deflate of a whole buffer; the compressed size.
+size_t DeflateWithZlib(const FilteredImage& filtered, int level, int mem_level, int strategy,
+                       int chain = 0, int nice = 258, int lazy = 258, int good = 32) {
+  z_stream stream{};
+  if (deflateInit2(&stream, level, Z_DEFLATED, 15, mem_level, strategy) != Z_OK) return 0;
+  if (chain > 0) deflateTune(&stream, good, lazy, nice, chain);
+  std::vector<uint8_t> out(deflateBound(&stream, filtered.size));
+  stream.next_in = filtered.bytes.get();
+  stream.avail_in = static_cast<uInt>(filtered.size);
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  const size_t size = stream.total_out;
+  deflateEnd(&stream);
+  return size;
+}
+
+void Append(png_structp png, png_bytep data, size_t size) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + size);
+}
+void Flush(png_structp) {}
+
+size_t LibpngDefault(const Capture& capture) {
+  std::vector<uint8_t> bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return 0;
+  }
+  png_set_write_fn(png, &bytes, Append, Flush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(capture.width),
+               static_cast<png_uint_32>(capture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  for (int32_t y = 0; y < capture.height; ++y) {
+    png_write_row(png, const_cast<uint8_t*>(capture.View().Row(y)));
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return bytes.size();
+}
+
+struct Candidate {
+  std::string name;
+  std::function<size_t(const FilteredImage&)> compress;
+};
+
+int Main(int argc, char** argv) {
+  int runs = 3;
+  bool quick = false;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--runs=", 0) == 0) {
+      runs = std::stoi(arg.substr(7));
+    } else if (arg == "--quick") {
+      quick = true;
+    } else {
+      files.push_back(arg);
+    }
+  }
+  std::vector<Candidate> candidates;
+  for (int level : {1, 4, 6, 7, 8, 9, 10, 12}) {
+    if (quick && (level > 9 || level < 6)) continue;
+    candidates.push_back({"ld" + std::to_string(level), [level](const FilteredImage& f) {
+                            CompressedBytes out;
+                            DeflateZlib(f.bytes.get(), f.size, level, &out);
+                            return out.size;
+                          }});
+  }
+  for (int level : {6, 7, 8, 9}) {
+    for (int mem : {5, 8}) {
+      if (quick && mem == 5) continue;
+      for (const auto& named : {std::pair{Z_DEFAULT_STRATEGY, "d"}, {Z_FILTERED, "f"}}) {
+        const int strategy = named.first;
+        const char* const sname = named.second;
+        if (strategy == Z_FILTERED && (quick || level != 9)) continue;
+        candidates.push_back(
+            {"z" + std::to_string(level) + "m" + std::to_string(mem) + sname,
+             [=](const FilteredImage& f) { return DeflateWithZlib(f, level, mem, strategy); }});
+      }
+    }
+  }
+  for (int chain : {32, 64, 128, 256}) {
+    for (int mem : {8, 9}) {
+      candidates.push_back(
+          {"zt" + std::to_string(chain) + "m" + std::to_string(mem), [=](const FilteredImage& f) {
+             return DeflateWithZlib(f, 9, mem, Z_DEFAULT_STRATEGY, chain);
+           }});
+    }
+  }
+  candidates.push_back(
+      {"zrle", [](const FilteredImage& f) { return DeflateWithZlib(f, 6, 9, Z_RLE); }});
+  std::printf("image candidate ms bytes\n");
+  for (const std::string& file : files) {
+    Capture capture;
+    if (!ReadPpm(file, &capture)) {
+      std::cerr << "cannot read " << file << "\n";
+      return 1;
+    }
+    std::string name = file.substr(file.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    auto median = [runs](const std::function<size_t()>& run, size_t* bytes) {
+      std::vector<double> times;
+      for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        *bytes = run();
+        times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+      }
+      std::sort(times.begin(), times.end());
+      return times[times.size() / 2];
+    };
+    size_t bytes = 0;
+    double ms = median([&] { return LibpngDefault(capture); }, &bytes);
+    std::printf("%s libpng %.2f %zu\n", name.c_str(), ms, bytes);
+    for (const auto& named : {std::pair{PngFilterChoice::kNone, "none"},
+                              {PngFilterChoice::kMinimumSum, "minsum"},
+                              {PngFilterChoice::kPaeth, "paeth"}}) {
+      const PngFilterChoice choice = named.first;
+      const char* const cname = named.second;
+      FilteredImage filtered;
+      const double filter_ms = median(
+          [&] {
+            FilterTruecolour(capture.View(), choice, &filtered);
+            return filtered.size;
+          },
+          &bytes);
+      for (const Candidate& candidate : candidates) {
+        if (choice == PngFilterChoice::kPaeth && candidate.name != "zrle") continue;
+        ms = median([&] { return candidate.compress(filtered); }, &bytes);
+        std::printf("%s %s/%s %.2f %zu\n", name.c_str(), candidate.name.c_str(), cname,
+                    filter_ms + ms, bytes);
+        std::fflush(stdout);
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace tomarigi::image_writer
+
+int main(int argc, char** argv) { return tomarigi::image_writer::Main(argc, argv); }
