@@ -30,42 +30,12 @@
 #include "capture/image_writer/image_file.h"
 #include "capture/image_writer/jpeg_encoder.h"
 #include "capture/image_writer/png_encoder.h"
+#include "ppm_capture.h"
 
 namespace tomarigi::image_writer {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Capture {
-  std::string name;
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> bgrx;
-  BgrxImage View() const { return {bgrx.data(), width, height, static_cast<ptrdiff_t>(width) * 4}; }
-};
-
-// A binary PPM (P6, maxval 255) as BGRX rows.
-bool ReadPpm(const fs::path& path, Capture* capture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> capture->width >> capture->height >> maxval;
-  in.get();
-  if (magic != "P6" || maxval != 255 || capture->width <= 0 || capture->height <= 0) return false;
-  const size_t pixels = static_cast<size_t>(capture->width) * static_cast<size_t>(capture->height);
-  std::vector<uint8_t> rgb(pixels * 3);
-  if (!in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size())))
-    return false;
-  capture->bgrx.resize(pixels * 4);
-  for (size_t i = 0; i < pixels; ++i) {
-    capture->bgrx[4 * i] = rgb[3 * i + 2];
-    capture->bgrx[4 * i + 1] = rgb[3 * i + 1];
-    capture->bgrx[4 * i + 2] = rgb[3 * i];
-    capture->bgrx[4 * i + 3] = 0;
-  }
-  capture->name = path.stem().string();
-  return true;
-}
 
 // libpng as a plain program uses it: the BGRX rows through libpng's own
 // transforms, every default left as it is (zlib level 6, adaptive filters).

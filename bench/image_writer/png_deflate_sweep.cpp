@@ -23,38 +23,10 @@
 #include "capture/image_writer/png_deflate.h"
 #include "capture/image_writer/png_encoder.h"
 #include "capture/image_writer/png_filtered_image.h"
+#include "ppm_capture.h"
 
 namespace tomarigi::image_writer {
 namespace {
-
-struct Capture {
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> bgrx;
-  BgrxImage View() const { return {bgrx.data(), width, height, static_cast<ptrdiff_t>(width) * 4}; }
-};
-
-bool ReadPpm(const std::string& path, Capture* capture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> capture->width >> capture->height >> maxval;
-  in.get();
-  if (magic != "P6" || maxval != 255) return false;
-  const size_t pixels = static_cast<size_t>(capture->width) * static_cast<size_t>(capture->height);
-  std::vector<uint8_t> rgb(pixels * 3);
-  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-  capture->bgrx.resize(pixels * 4);
-  for (size_t i = 0; i < pixels; ++i) {
-    capture->bgrx[4 * i] = rgb[3 * i + 2];
-    capture->bgrx[4 * i + 1] = rgb[3 * i + 1];
-    capture->bgrx[4 * i + 2] = rgb[3 * i];
-  }
-  return static_cast<bool>(in);
-}
-
-double Milliseconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

@@ -16,34 +16,10 @@
 #include <vector>
 
 #include "capture/image_writer/png_encoder.h"
+#include "ppm_capture.h"
 
 namespace tomarigi::image_writer {
 namespace {
-
-struct Capture {
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> bgrx;
-  BgrxImage View() const { return {bgrx.data(), width, height, static_cast<ptrdiff_t>(width) * 4}; }
-};
-
-bool ReadPpm(const char* path, Capture* capture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> capture->width >> capture->height >> maxval;
-  in.get();
-  if (magic != "P6" || maxval != 255) return false;
-  const size_t pixels = static_cast<size_t>(capture->width) * static_cast<size_t>(capture->height);
-  std::vector<uint8_t> rgb(pixels * 3);
-  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-  capture->bgrx.resize(pixels * 4);
-  for (size_t i = 0; i < pixels; ++i) {
-    capture->bgrx[4 * i] = rgb[3 * i + 2];
-    capture->bgrx[4 * i + 1] = rgb[3 * i + 1];
-    capture->bgrx[4 * i + 2] = rgb[3 * i];
-  }
-  return true;
-}
 
 // Memory levels other than 9 only where they may pay: the best level.
 bool MemLevelSwept(int mem_level, int level) { return mem_level == 9 || level >= 8; }
