@@ -62,17 +62,10 @@ WriteOutcome NotCreated(DWORD error) {
 // Writes the bytes to a new file; a file already at the path is left alone.
 // On failure the new file is removed again and the system's reason returned.
 WriteOutcome WriteNewFile(std::u16string_view path, const std::vector<std::uint8_t>& bytes) {
-  const std::u16string name(path);
-  FileHandle file(CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return NotCreated(GetLastError());
-  DWORD error = WriteAll(file.Get(), bytes.data(), bytes.size());
-  if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
-  if (!file.Close() && !error) error = GetLastError();
-  if (error) {
-    DeleteFileW(Wide(name));
-    return {false, ErrorText(error)};
-  }
+  const WholeFileResult result =
+      WriteWholeFile(Wide(std::u16string(path)), CREATE_NEW, bytes.data(), bytes.size());
+  if (!result.created) return NotCreated(result.error);
+  if (result.error) return {false, ErrorText(result.error)};
   return {true, {}};
 }
 

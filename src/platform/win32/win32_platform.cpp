@@ -76,18 +76,9 @@ FileOutcome Failed(DWORD error) { return {false, ErrorText(error)}; }
 FileOutcome Win32Platform::ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
   const std::u16string target(path);
   const std::u16string temporary = target + u".new~";
-  {
-    FileHandle file(CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return Failed(GetLastError());
-    DWORD error = WriteAll(file.Get(), bytes.data(), bytes.size());
-    if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
-    if (!file.Close() && !error) error = GetLastError();
-    if (error) {
-      DeleteFileW(Wide(temporary));
-      return Failed(error);
-    }
-  }
+  const WholeFileResult written =
+      WriteWholeFile(Wide(temporary), CREATE_ALWAYS, bytes.data(), bytes.size());
+  if (written.error) return Failed(written.error);
   MoveOutcome moved = MoveFileReplacing(temporary, target);
   switch (moved.result) {
     case MoveResult::kMoved: return {true, {}};
