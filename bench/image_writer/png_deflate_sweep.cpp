@@ -23,6 +23,7 @@
 #include "capture/image_writer/png_deflate.h"
 #include "capture/image_writer/png_encoder.h"
 #include "capture/image_writer/png_filtered_image.h"
+#include "libpng_reference.h"
 #include "ppm_capture.h"
 
 namespace tomarigi::image_writer {
@@ -45,36 +46,6 @@ PngFilterChoice ChoiceNamed(const std::string& name) {
   if (name == "paeth") return PngFilterChoice::kPaeth;
   if (name == "minsum") return PngFilterChoice::kMinimumSum;
   return PngFilterChoice::kNone;
-}
-
-void Append(png_structp png, png_bytep data, size_t size) {
-  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  bytes->insert(bytes->end(), data, data + size);
-}
-void Flush(png_structp) {}
-
-// libpng as a plain program uses it, every default left as it is.
-size_t LibpngDefault(const Capture& capture) {
-  std::vector<uint8_t> bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return 0;
-  }
-  png_set_write_fn(png, &bytes, Append, Flush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(capture.width),
-               static_cast<png_uint_32>(capture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_set_bgr(png);
-  png_set_filler(png, 0, PNG_FILLER_AFTER);
-  for (int32_t y = 0; y < capture.height; ++y) {
-    png_write_row(png, const_cast<uint8_t*>(capture.View().Row(y)));
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return bytes.size();
 }
 
 int Main(int argc, char** argv) {
