@@ -30,6 +30,7 @@
 #include "capture/image_writer/image_file.h"
 #include "capture/image_writer/jpeg_encoder.h"
 #include "capture/image_writer/png_encoder.h"
+#include "libpng_reference.h"
 #include "ppm_capture.h"
 
 namespace tomarigi::image_writer {
@@ -37,8 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// libpng as a plain program uses it: the BGRX rows through libpng's own
-// transforms, every default left as it is (zlib level 6, adaptive filters).
+// libpng as a plain program uses it, written to a file.
 bool WriteLibpngDefault(const Capture& capture, const fs::path& path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
@@ -50,17 +50,7 @@ bool WriteLibpngDefault(const Capture& capture, const fs::path& path) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(capture.width),
-               static_cast<png_uint_32>(capture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_set_bgr(png);
-  png_set_filler(png, 0, PNG_FILLER_AFTER);
-  for (int32_t y = 0; y < capture.height; ++y) {
-    png_write_row(
-        png, capture.bgrx.data() + static_cast<size_t>(y) * static_cast<size_t>(capture.width) * 4);
-  }
-  png_write_end(png, info);
+  WriteWithDefaults(png, info, capture);
   png_destroy_write_struct(&png, &info);
   return std::fclose(file) == 0;
 }

@@ -12,6 +12,21 @@
 
 namespace tomarigi::image_writer {
 
+// The capture's BGRX rows through libpng's own transforms, every setting at
+// its default (zlib level 6, adaptive filters), to wherever `png` writes.
+inline void WriteWithDefaults(png_structp png, png_infop info, const Capture& capture) {
+  png_set_IHDR(png, info, static_cast<png_uint_32>(capture.width),
+               static_cast<png_uint_32>(capture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  for (int32_t y = 0; y < capture.height; ++y) {
+    png_write_row(png, const_cast<uint8_t*>(capture.View().Row(y)));
+  }
+  png_write_end(png, info);
+}
+
 // The PNG file's size in bytes; 0 when libpng fails.
 inline size_t LibpngDefault(const Capture& capture) {
   std::vector<uint8_t> bytes;
@@ -28,16 +43,7 @@ inline size_t LibpngDefault(const Capture& capture) {
         out->insert(out->end(), data, data + size);
       },
       [](png_structp) {});
-  png_set_IHDR(png, info, static_cast<png_uint_32>(capture.width),
-               static_cast<png_uint_32>(capture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_set_bgr(png);
-  png_set_filler(png, 0, PNG_FILLER_AFTER);
-  for (int32_t y = 0; y < capture.height; ++y) {
-    png_write_row(png, const_cast<uint8_t*>(capture.View().Row(y)));
-  }
-  png_write_end(png, info);
+  WriteWithDefaults(png, info, capture);
   png_destroy_write_struct(&png, &info);
   return bytes.size();
 }

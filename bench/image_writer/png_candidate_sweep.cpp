@@ -107,8 +107,7 @@ int Main(int argc, char** argv) {
       std::cerr << "cannot read " << file << "\n";
       return 1;
     }
-    std::string name = file.substr(file.find_last_of('/') + 1);
-    name = name.substr(0, name.find('.'));
+    const std::string& name = capture.name;
     auto median = [runs](const std::function<size_t()>& run, size_t* bytes) {
       std::vector<double> times;
       for (int i = 0; i < runs; ++i) {

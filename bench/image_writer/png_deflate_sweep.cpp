@@ -73,8 +73,7 @@ int Main(int argc, char** argv) {
       std::cerr << "cannot read " << file << "\n";
       return 1;
     }
-    std::string name = file.substr(file.find_last_of('/') + 1);
-    name = name.substr(0, name.find('.'));
+    const std::string& name = capture.name;
     IndexedImage indexed;
     const bool palette = IndexColours(capture.View(), 256, &indexed);
     if (palette) SortPalette(&indexed);
