@@ -69,7 +69,7 @@ int Main(int argc, char** argv) {
     }
   }
   std::vector<Candidate> candidates;
-  for (int level : {1, 4, 6, 7, 8, 9, 10, 12}) {
+  for (int level : {1, 4, 6, 7, 8, 9, 10, 11, 12}) {
     if (quick && (level > 9 || level < 6)) continue;
     candidates.push_back({"ld" + std::to_string(level), [level](const FilteredImage& f) {
                             CompressedBytes out;
@@ -121,6 +121,32 @@ int Main(int argc, char** argv) {
     size_t bytes = 0;
     double ms = median([&] { return LibpngDefault(capture); }, &bytes);
     std::printf("%s libpng %.2f %zu\n", name.c_str(), ms, bytes);
+    IndexedImage indexed;
+    if (IndexColours(capture.View(), 256, &indexed)) {
+      // Palette images: the sorted indices at their smallest depth, each way
+      // of filtering, and the candidates of the streamed palette path.
+      SortPalette(&indexed);
+      const int depth = PaletteBitDepth(indexed.palette.size());
+      for (const auto& named : {std::pair{PngFilterChoice::kNone, "none"},
+                                {PngFilterChoice::kUp, "up"},
+                                {PngFilterChoice::kPaeth, "paeth"},
+                                {PngFilterChoice::kMinimumSum, "minsum"}}) {
+        FilteredImage filtered;
+        const double filter_ms = median(
+            [&] {
+              FilterIndices(indexed.indices.data(), capture.width, capture.height, depth,
+                            named.first, &filtered);
+              return filtered.size;
+            },
+            &bytes);
+        for (const Candidate& candidate : candidates) {
+          ms = median([&] { return candidate.compress(filtered); }, &bytes);
+          std::printf("%s pal-%s/%s %.2f %zu\n", name.c_str(), candidate.name.c_str(), named.second,
+                      filter_ms + ms, bytes);
+        }
+      }
+      continue;
+    }
     for (const auto& named : {std::pair{PngFilterChoice::kNone, "none"},
                               {PngFilterChoice::kMinimumSum, "minsum"},
                               {PngFilterChoice::kPaeth, "paeth"}}) {

@@ -119,6 +119,119 @@ TEST(PngFiltersTest, TheMinimumSumPicksTheFilterThatZeroesTheRow) {
             PngFilter::kNone);
 }
 
+TEST(PngFiltersTest, DistinctPairsCountThePairsAtEvenOffsets) {
+  const std::vector<uint8_t> zeros(100, 0);
+  EXPECT_EQ(DistinctPairs(zeros.data(), zeros.size(), SIZE_MAX), 1u);
+  // One RGB colour over and over: its pairs at even offsets are (r,g),
+  // (b,r) and (g,b).
+  std::vector<uint8_t> run;
+  for (int i = 0; i < 50; ++i) run.insert(run.end(), {10, 20, 30});
+  EXPECT_EQ(DistinctPairs(run.data(), run.size(), SIZE_MAX), 3u);
+  // 300 different pairs fill at most 300 places of the hashed set; a few
+  // may share one.
+  std::vector<uint8_t> varied;
+  for (int i = 0; i < 300; ++i) {
+    varied.insert(varied.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)});
+  }
+  const size_t distinct = DistinctPairs(varied.data(), varied.size(), SIZE_MAX);
+  EXPECT_LE(distinct, 300u);
+  EXPECT_GE(distinct, 280u);
+  // Past the limit the count stops early, above it.
+  const size_t stopped = DistinctPairs(varied.data(), varied.size(), 50);
+  EXPECT_GT(stopped, 50u);
+  EXPECT_LT(stopped, distinct);
+  EXPECT_EQ(DistinctPairs(varied.data(), 1, SIZE_MAX), 0u) << "one byte holds no pair";
+}
+
+TEST(PngFiltersTest, EntropyBitsCountTheBytesAtEvenOffsets) {
+  const std::vector<uint8_t> same(64, 9);
+  EXPECT_DOUBLE_EQ(EntropyBits(same.data(), same.size()), 0.0);
+  // At even offsets 1, 2, 1, 2, ...: one bit each; the odd bytes are not
+  // counted.
+  std::vector<uint8_t> two;
+  for (int i = 0; i < 32; ++i) two.insert(two.end(), {static_cast<uint8_t>(1 + i % 2), 200});
+  EXPECT_NEAR(EntropyBits(two.data(), two.size()), 32.0, 1e-3);
+  // Four values equally often: two bits each, also past the table of counts.
+  std::vector<uint8_t> four(2 * 4 * 5000);
+  for (size_t i = 0; i < four.size(); i += 2) four[i] = static_cast<uint8_t>(i / 2 % 4);
+  EXPECT_NEAR(EntropyBits(four.data(), four.size()), 2.0 * 4 * 5000, 1.0);
+  EXPECT_DOUBLE_EQ(EntropyBits(four.data(), 0), 0.0);
+}
+
+TEST(PngFiltersTest, TheFewestPairsKeepRepeatsAndRuns) {
+  std::vector<uint8_t> row(60), above(60);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = above[i] = static_cast<uint8_t>(i * 91 + 3);
+  // The row repeats the one above: Up leaves zeros.
+  EXPECT_EQ(
+      ChooseFilter(PngFilterChoice::kFewestPairs, PaddedRow(row, 3).data(),
+                   PaddedRow(above, 3).data(), row.size(), 3, std::vector<uint8_t>(60).data()),
+      PngFilter::kUp);
+  // A row of one byte value repeating the one above stays unfiltered, as
+  // the rows around it (a white page between lines of text).
+  std::fill(row.begin(), row.end(), 0xFF);
+  std::fill(above.begin(), above.end(), 0xFF);
+  EXPECT_EQ(
+      ChooseFilter(PngFilterChoice::kFewestPairs, PaddedRow(row, 3).data(),
+                   PaddedRow(above, 3).data(), row.size(), 3, std::vector<uint8_t>(60).data()),
+      PngFilter::kNone);
+  // A brightening ramp under a varied row: Sub leaves one step over and
+  // over, where the bytes themselves never repeat.
+  for (size_t i = 0; i < row.size(); ++i) {
+    row[i] = static_cast<uint8_t>(i * 2);
+    above[i] = static_cast<uint8_t>(i * 37 + 11);
+  }
+  for (PngFilter previous : {PngFilter::kNone, PngFilter::kPaeth}) {
+    EXPECT_EQ(ChooseFilter(PngFilterChoice::kFewestPairs, PaddedRow(row, 3).data(),
+                           PaddedRow(above, 3).data(), row.size(), 3,
+                           std::vector<uint8_t>(60).data(), previous),
+              PngFilter::kSub)
+        << "whichever filter is tried first";
+  }
+}
+
+TEST(PngFiltersTest, TheLeastEntropyFollowsShading) {
+  // A vertical ramp with a little noise across it: Up leaves the steady step
+  // down the rows and the noise; the bytes themselves vary widely.
+  std::vector<uint8_t> row(300), above(300);
+  for (size_t i = 0; i < row.size(); ++i) {
+    above[i] = static_cast<uint8_t>(i % 7 * 30 + 10);
+    row[i] = static_cast<uint8_t>(above[i] + 1);
+  }
+  EXPECT_EQ(
+      ChooseFilter(PngFilterChoice::kLeastEntropy, PaddedRow(row, 3).data(),
+                   PaddedRow(above, 3).data(), row.size(), 3, std::vector<uint8_t>(300).data()),
+      PngFilter::kUp);
+}
+
+// Rows filtered a slice at a time come out as in the whole image: the
+// filters see the real row above the slice.
+TEST(PngFiltersTest, ASliceOfRowsFiltersAsInTheWholeImage) {
+  TestImage image(53, 40, 4);
+  image.Fill(ShadedScreen);
+  for (auto choice : {PngFilterChoice::kNone, PngFilterChoice::kUp, PngFilterChoice::kPaeth,
+                      PngFilterChoice::kMinimumSum, PngFilterChoice::kFewestPairs,
+                      PngFilterChoice::kLeastEntropy}) {
+    FilteredImage whole;
+    ASSERT_EQ(FilterTruecolour(image.View(), choice, &whole), EncodeStatus::kOk);
+    const size_t row = FilteredImageSize(53, 1, 24);
+    for (auto [first, count] : {std::pair{0, 40}, {0, 1}, {13, 9}, {39, 1}, {20, 0}}) {
+      std::vector<uint8_t> slice(row * static_cast<size_t>(count) + 1, 0xEE);
+      ASSERT_EQ(FilterTruecolourRows(image.View(), first, count, choice, slice.data()),
+                EncodeStatus::kOk);
+      EXPECT_TRUE(std::equal(slice.begin(), slice.end() - 1,
+                             whole.bytes.get() + row * static_cast<size_t>(first)))
+          << "choice " << static_cast<int>(choice) << " rows " << first << "+" << count;
+      EXPECT_EQ(slice.back(), 0xEE) << "nothing written past the slice";
+    }
+  }
+  uint8_t unused = 0;
+  for (auto [first, count] : {std::pair{-1, 2}, {39, 2}, {0, 41}, {5, -1}}) {
+    EXPECT_EQ(FilterTruecolourRows(image.View(), first, count, PngFilterChoice::kNone, &unused),
+              EncodeStatus::kInvalidArgument)
+        << first << "+" << count;
+  }
+}
+
 // --- Whole files -----------------------------------------------------------------------------
 
 std::vector<uint8_t> Deflated(const TestImage& image, PngFilterChoice choice, int level) {
@@ -137,7 +250,8 @@ TEST(PngDeflatedTest, EveryChoiceAndSizeDecodesToTheSamePixels) {
       TestImage image(w, h, /*stride_padding=*/w % 3 * 4);
       image.Fill(recipe.colour);
       for (auto choice : {PngFilterChoice::kNone, PngFilterChoice::kUp, PngFilterChoice::kPaeth,
-                          PngFilterChoice::kMinimumSum}) {
+                          PngFilterChoice::kMinimumSum, PngFilterChoice::kFewestPairs,
+                          PngFilterChoice::kLeastEntropy}) {
         for (int level : {0, 1, kScreenLevel, 8, kMaxDeflateLevel}) {
           const DecodedImage decoded = DecodePng(Deflated(image, choice, level));
           ASSERT_TRUE(decoded.ok) << decoded.error;
@@ -220,7 +334,8 @@ TEST(PngChunksTest, FilteredIndicesOfEveryDepthDecode) {
     IndexedImage indexed;
     ASSERT_TRUE(IndexColours(image.View(), 256, &indexed));
     const int depth = PaletteBitDepth(indexed.palette.size());
-    for (auto choice : {PngFilterChoice::kNone, PngFilterChoice::kMinimumSum}) {
+    for (auto choice : {PngFilterChoice::kNone, PngFilterChoice::kMinimumSum,
+                        PngFilterChoice::kFewestPairs, PngFilterChoice::kLeastEntropy}) {
       FilteredImage filtered;
       ASSERT_EQ(FilterIndices(indexed.indices.data(), 37, 11, depth, choice, &filtered),
                 EncodeStatus::kOk);
@@ -252,19 +367,63 @@ TEST(PngDeflatedTest, AScreenOf3840x2160DecodesToTheSamePixels) {
   for (const auto& [type, length] : Chunks(sink.bytes())) EXPECT_LE(length, kIdatChunkSize) << type;
 }
 
-TEST(PngDeflatedTest, TheScreenSettingsAreOneOfTheMeasuredPairs) {
-  for (auto [w, h] : {std::pair{1, 1}, {5, 700}, {640, 130}, {300, 1100}}) {
-    TestImage image(w, h, 8);
-    image.Fill(ShadedScreen);
-    const DeflatedSettings settings = ChooseScreenSettings(image.View());
-    EXPECT_TRUE(settings.filters == PngFilterChoice::kNone ||
-                settings.filters == PngFilterChoice::kMinimumSum)
-        << w << "x" << h;
-    EXPECT_EQ(settings.level, kScreenLevel) << w << "x" << h;
-    const DeflatedSettings again = ChooseScreenSettings(image.View());
-    EXPECT_EQ(again.filters, settings.filters) << "the same image, the same choice";
-    EXPECT_EQ(again.level, settings.level);
+// A desktop of smooth shading (a wallpaper fading in two directions) with
+// a flat window on it.
+Rgb ShadedDesktop(int32_t x, int32_t y) {
+  if (x > 100 && x < 220 && y > 40 && y < 120) return Rgb{240, 240, 240};
+  return Rgb{static_cast<uint8_t>(16 + y / 5), static_cast<uint8_t>(48 + x / 6 + y / 9),
+             static_cast<uint8_t>(106 + (x + y) / 8)};
+}
+
+TEST(PngDeflatedTest, AScreenIsFilteredAsItsKindWantsAndDecodes) {
+  struct Case {
+    const char* name;
+    Rgb (*colour)(int32_t, int32_t);
+    std::vector<PngFilterChoice> expected;
+  };
+  const std::vector<Case> cases = {
+      {"shaded desktop", ShadedDesktop, {PngFilterChoice::kLeastEntropy}},
+      {"window", ShadedScreen, {PngFilterChoice::kNone, PngFilterChoice::kFewestPairs}},
+  };
+  for (const Case& c : cases) {
+    // Sizes around the sample's bands of 64 rows, one every 128.
+    for (auto [w, h] : {std::pair{1, 1}, {5, 700}, {640, 130}, {300, 64}, {300, 65}, {129, 1100}}) {
+      TestImage image(w, h, 8);
+      image.Fill(c.colour);
+      CompressedBytes stream;
+      PngFilterChoice chosen{};
+      ASSERT_EQ(DeflateScreen(image.View(), &stream, &chosen), EncodeStatus::kOk);
+      // (Small ones are mostly title bar, which is shaded.)
+      if (w > 100 && h > 100) {
+        EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), chosen), c.expected.end())
+            << c.name << " " << w << "x" << h << " chose " << static_cast<int>(chosen);
+      }
+      MemorySink sink;
+      ASSERT_EQ(WriteDeflatedTruecolourPng(image.View(), stream, sink), EncodeStatus::kOk);
+      const DecodedImage decoded = DecodePng(sink.bytes());
+      ASSERT_TRUE(decoded.ok) << decoded.error;
+      EXPECT_EQ(decoded.rgb, image.Rgb24()) << c.name << " " << w << "x" << h;
+      PngFilterChoice again{};
+      CompressedBytes same;
+      ASSERT_EQ(DeflateScreen(image.View(), &same, &again), EncodeStatus::kOk);
+      EXPECT_EQ(again, chosen) << "the same image, the same choice";
+    }
   }
+}
+
+// Where the trial can tell, it picks the filtering that really is smaller.
+TEST(PngDeflatedTest, TheTrialPicksTheSmallerFiltering) {
+  TestImage image(640, 512);
+  image.Fill(ShadedScreen);
+  CompressedBytes stream;
+  PngFilterChoice chosen{};
+  ASSERT_EQ(DeflateScreen(image.View(), &stream, &chosen), EncodeStatus::kOk);
+  const PngFilterChoice other =
+      chosen == PngFilterChoice::kNone ? PngFilterChoice::kFewestPairs : PngFilterChoice::kNone;
+  CompressedBytes alternative;
+  ASSERT_EQ(DeflateTruecolour(image.View(), {other, kScreenLevel}, &alternative),
+            EncodeStatus::kOk);
+  EXPECT_LE(stream.size, alternative.size) << "chose " << static_cast<int>(chosen);
 }
 
 TEST(PngDeflatedTest, TheBudgetHoldsUpTo128MiBOfFilteredRows) {

@@ -10,6 +10,8 @@
 
 #include "capture/image_writer/byte_sink.h"
 
+struct libdeflate_compressor;
+
 namespace tomarigi::image_writer {
 
 struct CompressedBytes {
@@ -23,5 +25,28 @@ inline constexpr int kMaxDeflateLevel = 12;
 // Compresses data into a zlib stream at level (clamped to 0..12). kOk, or
 // kOutOfMemory when the compressor or the output buffer cannot be had.
 EncodeStatus DeflateZlib(const uint8_t* data, size_t size, int level, CompressedBytes* out);
+
+// Measures what pieces of data compress to, one compressor and one output
+// buffer for them all: for trials, where the bytes themselves are not kept.
+class DeflatedSizes {
+ public:
+  // Pieces of up to max_piece bytes at level (clamped to 0..12).
+  DeflatedSizes(int level, size_t max_piece);
+  ~DeflatedSizes();
+  DeflatedSizes(const DeflatedSizes&) = delete;
+  DeflatedSizes& operator=(const DeflatedSizes&) = delete;
+
+  // False when the compressor or the buffer could not be had.
+  bool Valid() const { return compressor_ != nullptr && buffer_ != nullptr; }
+  // The piece's size as a zlib stream of its own; SIZE_MAX when not Valid
+  // or when the piece is larger than max_piece.
+  size_t Of(const uint8_t* data, size_t size);
+
+ private:
+  libdeflate_compressor* compressor_;
+  size_t max_piece_;
+  size_t capacity_ = 0;
+  std::unique_ptr<uint8_t[]> buffer_;
+};
 
 }  // namespace tomarigi::image_writer

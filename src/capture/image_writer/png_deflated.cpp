@@ -1,6 +1,7 @@
 #include "capture/image_writer/png_deflated.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -11,43 +12,51 @@
 namespace tomarigi::image_writer {
 namespace {
 
-// The sample: bands of kBandRows rows, one every kBandSpacing rows (a
-// quarter of the image, all of it up to 128 rows). Measured on the corpus:
-// bands this tall keep enough of the repetition between distant rows that
-// the smaller of the two choices on the sample was the smaller on the whole
-// image wherever the two differed by more than 5 %; bands of 16 rows (an
-// eighth) chose wrong on two screens of five.
-constexpr int32_t kBandRows = 128;
-constexpr int32_t kBandSpacing = 512;
-// The trial level: the fastest, whose ranking of the two choices matched
-// that of the real level as often as level 4 or 6 did. Ranked at the real
-// level (7) instead, the sample preferred unfiltered rows on four shaded
-// screens where the whole image came out 5 to 15 % smaller by the minimum
-// sum; at level 1 it chose wrong by more than 1 % on one screen of 14, a
-// file manager window (by 4 %).
-constexpr int kTrialLevel = 1;
+// The trial: the filtered rows in bands of kBandRows rows, every other band
+// (half the image), each band compressed on its own at kTrialLevel.
+// Measured on the corpus (21 screens, photos, gradients, up to 3840x2160)
+// against the choice the whole image at the real level would make: this
+// sample chose within 0.6 % of the better filtering on every image; a
+// quarter (bands of 32 every 128 rows) chose wrong by 7 % on a control
+// panel, bands of 128 every 512 by 13 % on a web page; level 1 chose wrong
+// by up to 1.3 %.
+constexpr int32_t kBandRows = 64;
+constexpr int kTrialLevel = 4;
 
-// The sample filtered one way and its compressed size at a level.
-class Trial {
- public:
-  Trial(const BgrxImage& sample, PngFilterChoice choice) : choice_(choice) {
-    ok_ = FilterTruecolour(sample, choice, &filtered_) == EncodeStatus::kOk;
+int32_t RowsOfBand(int32_t top, int32_t height) { return std::min(kBandRows, height - top); }
+
+// The share of pixels (every fourth row) that differ from the pixel to their
+// left or above by 1 to 3 levels at most in each colour: shading. Measured:
+// 0.33 on a desktop of gradients, at most 0.06 on screens of windows (0.96
+// on a photo, which does not come here). Above kSmoothShare the rows are
+// filtered by the least entropy: on the gradients 19 % smaller than by the
+// fewest pairs, where on screens of windows it was up to 7 % larger.
+constexpr double kSmoothShare = 0.15;
+
+bool Slight(const uint8_t* pixel, const uint8_t* neighbour) {
+  bool differs = false;
+  for (int channel = 0; channel < 3; ++channel) {
+    const int difference = std::abs(pixel[channel] - neighbour[channel]);
+    if (difference > 3) return false;
+    differs = differs || difference != 0;
   }
-  PngFilterChoice choice() const { return choice_; }
-  size_t CompressedSize(int level) const {
-    CompressedBytes compressed;
-    if (!ok_ || DeflateZlib(filtered_.bytes.get(), filtered_.size, level, &compressed) !=
-                    EncodeStatus::kOk) {
-      return SIZE_MAX;
+  return differs;
+}
+
+double SmoothShare(const BgrxImage& image) {
+  uint64_t smooth = 0;
+  uint64_t total = 0;
+  for (int32_t y = 1; y < image.height; y += 4) {
+    const uint8_t* row = image.Row(y);
+    const uint8_t* above = image.Row(y - 1);
+    for (int32_t x = 1; x < image.width; ++x) {
+      const uint8_t* pixel = row + 4 * x;
+      smooth += Slight(pixel, pixel - 4) || Slight(pixel, above + 4 * x);
     }
-    return compressed.size;
+    total += static_cast<uint64_t>(image.width - 1);
   }
-
- private:
-  PngFilterChoice choice_;
-  FilteredImage filtered_;
-  bool ok_ = false;
-};
+  return total == 0 ? 0.0 : static_cast<double>(smooth) / static_cast<double>(total);
+}
 
 }  // namespace
 
@@ -58,33 +67,64 @@ bool FitsDeflatedBudget(int32_t width, int32_t height) {
   return static_cast<size_t>(height) <= kMaxDeflatedImageBytes / row;
 }
 
-DeflatedSettings ChooseScreenSettings(const BgrxImage& image) {
-  const DeflatedSettings fallback{PngFilterChoice::kMinimumSum, kScreenLevel};
-  if (image.Empty() || image.pixels == nullptr) return fallback;
-  // The bands side by side in one image of their own (small images whole).
-  std::vector<uint8_t> sample;
-  int32_t sample_rows = 0;
-  const auto row_bytes = static_cast<size_t>(image.width) * 4;
-  try {
-    const int32_t bands = (image.height + kBandSpacing - 1) / kBandSpacing;
-    sample.resize(row_bytes * static_cast<size_t>(bands) * kBandRows);
-    for (int32_t top = 0; top < image.height; top += kBandSpacing) {
-      for (int32_t y = top; y < std::min(top + kBandRows, image.height); ++y, ++sample_rows) {
-        std::memcpy(sample.data() + row_bytes * static_cast<size_t>(sample_rows), image.Row(y),
-                    row_bytes);
-      }
-    }
-  } catch (const std::bad_alloc&) {
-    return fallback;
+EncodeStatus DeflateScreen(const BgrxImage& image, CompressedBytes* out, PngFilterChoice* chosen) {
+  if (image.Empty() || image.pixels == nullptr) return EncodeStatus::kInvalidArgument;
+  if (!FitsDeflatedBudget(image.width, image.height)) return EncodeStatus::kOutOfMemory;
+  const size_t row = FilteredImageSize(image.width, 1, 24);
+  FilteredImage filtered;
+  filtered.size = row * static_cast<size_t>(image.height);
+  filtered.bytes.reset(new (std::nothrow) uint8_t[filtered.size]);
+  if (!filtered.bytes) return EncodeStatus::kOutOfMemory;
+  auto rows_at = [&](int32_t y) { return filtered.bytes.get() + row * static_cast<size_t>(y); };
+
+  // Shading: by the least entropy, without a trial (unfiltered rows came
+  // out 17 % larger on the gradients, and the trial took a sixth of the time).
+  if (SmoothShare(image) >= kSmoothShare) {
+    const EncodeStatus status =
+        FilterTruecolourRows(image, 0, image.height, PngFilterChoice::kLeastEntropy, rows_at(0));
+    if (status != EncodeStatus::kOk) return status;
+    if (chosen != nullptr) *chosen = PngFilterChoice::kLeastEntropy;
+    return DeflateZlib(filtered.bytes.get(), filtered.size, kScreenLevel, out);
   }
-  const BgrxImage view{sample.data(), image.width, sample_rows, static_cast<ptrdiff_t>(row_bytes)};
-  const Trial unfiltered(view, PngFilterChoice::kNone);
-  const Trial minimum_sum(view, PngFilterChoice::kMinimumSum);
-  const bool unfiltered_wins =
-      unfiltered.CompressedSize(kTrialLevel) <= minimum_sum.CompressedSize(kTrialLevel);
-  DeflatedSettings settings = fallback;
-  settings.filters = unfiltered_wins ? unfiltered.choice() : minimum_sum.choice();
-  return settings;
+  // The trial: the sample's bands by the fewest pairs (in place, kept if
+  // that wins) and unfiltered (in a band of their own), each band
+  // compressed on its own: their rows lie further apart than deflate looks
+  // back.
+  uint64_t by_pairs = 0;
+  uint64_t unfiltered = 0;
+  {
+    const size_t band_bytes = static_cast<size_t>(std::min(kBandRows, image.height)) * row;
+    DeflatedSizes sizes(kTrialLevel, band_bytes);
+    std::unique_ptr<uint8_t[]> band(new (std::nothrow) uint8_t[band_bytes]);
+    if (!sizes.Valid() || !band) return EncodeStatus::kOutOfMemory;
+    for (int32_t top = 0; top < image.height; top += 2 * kBandRows) {
+      const int32_t count = RowsOfBand(top, image.height);
+      const size_t bytes = static_cast<size_t>(count) * row;
+      EncodeStatus status =
+          FilterTruecolourRows(image, top, count, PngFilterChoice::kFewestPairs, rows_at(top));
+      if (status == EncodeStatus::kOk) {
+        status = FilterTruecolourRows(image, top, count, PngFilterChoice::kNone, band.get());
+      }
+      if (status != EncodeStatus::kOk) return status;
+      by_pairs += sizes.Of(rows_at(top), bytes);
+      unfiltered += sizes.Of(band.get(), bytes);
+    }
+  }
+  // The rest: the bands between the sample's, or every row unfiltered.
+  const PngFilterChoice choice =
+      unfiltered <= by_pairs ? PngFilterChoice::kNone : PngFilterChoice::kFewestPairs;
+  if (choice == PngFilterChoice::kNone) {
+    const EncodeStatus status = FilterTruecolourRows(image, 0, image.height, choice, rows_at(0));
+    if (status != EncodeStatus::kOk) return status;
+  } else {
+    for (int32_t top = kBandRows; top < image.height; top += 2 * kBandRows) {
+      const EncodeStatus status =
+          FilterTruecolourRows(image, top, RowsOfBand(top, image.height), choice, rows_at(top));
+      if (status != EncodeStatus::kOk) return status;
+    }
+  }
+  if (chosen != nullptr) *chosen = choice;
+  return DeflateZlib(filtered.bytes.get(), filtered.size, kScreenLevel, out);
 }
 
 EncodeStatus DeflateTruecolour(const BgrxImage& image, const DeflatedSettings& settings,

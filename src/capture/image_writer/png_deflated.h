@@ -24,17 +24,20 @@ struct DeflatedSettings {
 inline constexpr size_t kMaxDeflatedImageBytes = size_t{128} << 20;
 bool FitsDeflatedBudget(int32_t width, int32_t height);
 
-// How screen-like images are filtered and compressed, from a sample of
-// their rows. The filters: unfiltered rows suit some (text on a plain
-// ground, where the same glyphs repeat), the per-row choice of the minimum
-// sum others (gradients, shaded frames); both are tried on the sample at a
-// fast level and the smaller wins. The level is kScreenLevel for every
-// screen: libdeflate's deepest lazy level, which on windows of text made
-// files 1 to 8 % smaller than level 6 at 1.2 to 1.4 times its time; level 8
-// took about twice the time of 7 and was more than 2.5 % smaller only on a
-// spreadsheet grid and on gradients (bench/image_writer/png_candidate_sweep).
+// Screen-like images are compressed at kScreenLevel: libdeflate's deepest
+// lazy level, which on windows of text made files 1 to 8 % smaller than
+// level 6 at 1.2 to 1.4 times its time; level 8 took about twice the time
+// of 7 and was more than 2.5 % smaller only on a spreadsheet grid and on
+// gradients (bench/image_writer/png_candidate_sweep).
 inline constexpr int kScreenLevel = 7;
-DeflatedSettings ChooseScreenSettings(const BgrxImage& image);
+
+// A screen-like image's zlib stream, its rows unfiltered or each by the
+// fewest pairs, whichever a trial on half of its rows prefers: unfiltered
+// rows suit text on a plain ground, where the same glyphs repeat; the
+// filters suit shaded frames, photos and gradients. *chosen (if given)
+// tells which. kOutOfMemory as DeflateTruecolour.
+EncodeStatus DeflateScreen(const BgrxImage& image, CompressedBytes* out,
+                           PngFilterChoice* chosen = nullptr);
 
 // The image's zlib stream. kOutOfMemory (before anything is written) when
 // the image exceeds the budget or its buffers cannot be had: the caller may

@@ -374,16 +374,18 @@ PngMode PngModeFromByte(uint8_t mode) {
 //    level 5 (slightly smaller than 8 or 9); run-length encoding in the fast
 //    mode.
 //  - Screen-like truecolour images in the normal mode go to libdeflate
-//    instead (bench/image_writer/png_deflate_sweep, png_candidate_sweep):
-//    at level 7, with rows unfiltered or each by the minimum sum, whichever
-//    a sample prefers. Most came out within 5 % of optipng -o2 at 0.5 to 0.85
-//    times the time of libpng's defaults. Dense text on a plain ground,
-//    grids and gradients stay 9 to 15 % above it: there optipng's zlib
-//    level 9 wins by following up to 4096 earlier places of each 3-byte
-//    string, at 1.6 to 8 times libpng's time (cut to 256 with deflateTune,
-//    its gain was gone; libdeflate matched it only at level 12, at 20
-//    times). On photos libdeflate's levels up to 9 were 10 % larger than
-//    zlib's run-length encoding after the Paeth filter, which stays.
+//    instead (bench/image_writer/png_deflate_sweep, png_candidate_sweep), at
+//    level 7, filtered as png_deflated.h tells: unfiltered or by the fewest
+//    pairs, whichever a trial on half the rows prefers; shading by the least
+//    entropy. On the corpus of 21 images that made files of 0.89 to 1.05
+//    times optipng -o2 at 0.5 to 0.97 times the time of libpng's defaults,
+//    except dense text on a plain ground and grids (1.09 to 1.12 times):
+//    there optipng's zlib level 9 wins by following up to 4096 earlier
+//    places of each 3-byte string, which always reaches the row above, at
+//    2 to 5 times libpng's time (cut to 256 with deflateTune, its gain was
+//    gone; libdeflate matched it only at level 12, at 20 times). On photos
+//    libdeflate's levels up to 9 were 10 % larger than zlib's run-length
+//    encoding after the Paeth filter, which stays.
 PngCompression TruecolourCompression(PngMode mode, bool flat) {
   if (mode == PngMode::kFast) return {PNG_FILTER_UP, 6, Z_RLE, 5};
   if (flat) return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 5};
@@ -502,7 +504,7 @@ EncodeStatus EncodePng(const BgrxImage& image, PngMode mode, ByteSink& sink) {
   const bool flat = mode != PngMode::kFast && IsFlat(image);
   if (flat && mode == PngMode::kNormal && FitsDeflatedBudget(image.width, image.height)) {
     CompressedBytes stream;
-    const EncodeStatus deflated = DeflateTruecolour(image, ChooseScreenSettings(image), &stream);
+    const EncodeStatus deflated = DeflateScreen(image, &stream);
     if (deflated == EncodeStatus::kOk) return WriteDeflatedTruecolourPng(image, stream, sink);
     // No memory for the filtered image or its compressed copy: the stream
     // below needs only a few rows at a time (as it does for captures past

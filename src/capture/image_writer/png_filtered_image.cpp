@@ -20,11 +20,13 @@ class RowPair {
  public:
   explicit RowPair(size_t row_bytes) : row_bytes_(row_bytes) {
     const size_t stride = kLeftMargin + row_bytes + kRightMargin;
-    memory_.reset(new (std::nothrow) uint8_t[2 * stride]);
+    // The two rows, then room for the filter choice to try filters in.
+    memory_.reset(new (std::nothrow) uint8_t[3 * stride]);
     if (!memory_) return;
-    std::memset(memory_.get(), 0, 2 * stride);
+    std::memset(memory_.get(), 0, 3 * stride);
     current_ = memory_.get() + kLeftMargin;
     above_ = memory_.get() + stride + kLeftMargin;
+    scratch_ = memory_.get() + 2 * stride;
   }
   bool Valid() const { return memory_ != nullptr; }
   uint8_t* current() { return current_; }
@@ -34,7 +36,9 @@ class RowPair {
 
   // Filters the current row into out: its filter type byte, then its bytes.
   uint8_t* FilterInto(PngFilterChoice choice, size_t bytes_per_pixel, uint8_t* out) {
-    const PngFilter filter = ChooseFilter(choice, current_, above_, row_bytes_, bytes_per_pixel);
+    const PngFilter filter =
+        ChooseFilter(choice, current_, above_, row_bytes_, bytes_per_pixel, scratch_, previous_);
+    previous_ = filter;
     *out = static_cast<uint8_t>(filter);
     FilterRow(filter, current_, above_, row_bytes_, bytes_per_pixel, out + 1);
     return out + 1 + row_bytes_;
@@ -45,6 +49,8 @@ class RowPair {
   std::unique_ptr<uint8_t[]> memory_;
   uint8_t* current_ = nullptr;
   uint8_t* above_ = nullptr;
+  uint8_t* scratch_ = nullptr;
+  PngFilter previous_ = PngFilter::kNone;
 };
 
 // One BGRX pixel as red, green, blue in the low three bytes (little-endian).
@@ -106,15 +112,28 @@ size_t FilteredImageSize(int32_t width, int32_t height, int bits_per_pixel) {
 
 EncodeStatus FilterTruecolour(const BgrxImage& image, PngFilterChoice choice, FilteredImage* out) {
   if (image.Empty() || image.pixels == nullptr) return EncodeStatus::kInvalidArgument;
-  const size_t row_bytes = PngRowBytes(image.width, 24);
-  RowPair rows(row_bytes);
-  if (!rows.Valid() || !Allocate(FilteredImageSize(image.width, image.height, 24), out)) {
+  if (!Allocate(FilteredImageSize(image.width, image.height, 24), out)) {
     return EncodeStatus::kOutOfMemory;
   }
-  uint8_t* to = out->bytes.get();
-  for (int32_t y = 0; y < image.height; ++y, rows.Advance()) {
+  return FilterTruecolourRows(image, 0, image.height, choice, out->bytes.get());
+}
+
+EncodeStatus FilterTruecolourRows(const BgrxImage& image, int32_t first, int32_t count,
+                                  PngFilterChoice choice, uint8_t* out) {
+  if (image.Empty() || image.pixels == nullptr || first < 0 || count < 0 ||
+      count > image.height - first) {
+    return EncodeStatus::kInvalidArgument;
+  }
+  const size_t row_bytes = PngRowBytes(image.width, 24);
+  RowPair rows(row_bytes);
+  if (!rows.Valid()) return EncodeStatus::kOutOfMemory;
+  if (first > 0) {
+    ConvertToRgb(image.Row(first - 1), image.width, rows.current());
+    rows.Advance();
+  }
+  for (int32_t y = first; y < first + count; ++y, rows.Advance()) {
     ConvertToRgb(image.Row(y), image.width, rows.current());
-    to = rows.FilterInto(choice, 3, to);
+    out = rows.FilterInto(choice, 3, out);
   }
   return EncodeStatus::kOk;
 }

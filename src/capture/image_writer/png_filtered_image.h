@@ -28,6 +28,13 @@ size_t FilteredImageSize(int32_t width, int32_t height, int bits_per_pixel);
 // The capture as 8-bit RGB rows, each filtered as choice says.
 EncodeStatus FilterTruecolour(const BgrxImage& image, PngFilterChoice choice, FilteredImage* out);
 
+// Rows [first, first + count) of the capture filtered into out, which holds
+// count rows of FilteredImageSize(width, 1, 24) bytes; the filters see the
+// capture's row above `first` (zeros above the top row), so the rows come
+// out as they do in the whole image. kOutOfMemory or kInvalidArgument.
+EncodeStatus FilterTruecolourRows(const BgrxImage& image, int32_t first, int32_t count,
+                                  PngFilterChoice choice, uint8_t* out);
+
 // Palette indices (width * height bytes, rows top-down) packed to bit_depth
 // (1, 2, 4 or 8; the leftmost pixel in the high bits), each row filtered as
 // choice says.

@@ -1,6 +1,10 @@
 #include "capture/image_writer/png_filters.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace tomarigi::image_writer {
 namespace {
@@ -67,7 +71,127 @@ void FilterInto(const uint8_t* row, const uint8_t* above, size_t count, size_t b
   Filtered<kFilter>(row, above, count, bpp, [out](size_t i, uint8_t byte) { out[i] = byte; });
 }
 
+PngFilter FewestPairs(const uint8_t* row, const uint8_t* above, size_t row_bytes, size_t bpp,
+                      uint8_t* scratch, PngFilter previous) {
+  // A row repeating the one above: Up leaves one pair (zeros), as does a
+  // row of one byte value unfiltered, which then also matches the same
+  // bytes in the rows around it.
+  if (std::memcmp(row, above, row_bytes) == 0) {
+    const bool one_value =
+        std::all_of(row, row + row_bytes, [&](uint8_t byte) { return byte == row[0]; });
+    return one_value ? PngFilter::kNone : PngFilter::kUp;
+  }
+  // The previous row's filter first: it is often this row's too, and a low
+  // count early lets the others stop counting soon.
+  std::array<PngFilter, kPngFilterCount> order = {PngFilter::kNone, PngFilter::kSub, PngFilter::kUp,
+                                                  PngFilter::kAverage, PngFilter::kPaeth};
+  std::swap(order[0], order[static_cast<size_t>(previous)]);
+  PngFilter best = order[0];
+  size_t fewest = SIZE_MAX;
+  for (const PngFilter filter : order) {
+    FilterRow(filter, row, above, row_bytes, bpp, scratch);
+    const size_t pairs = DistinctPairs(scratch, row_bytes, fewest);
+    // Ties go to the lower filter type, whatever the order of trying.
+    if (pairs < fewest || (pairs == fewest && filter < best)) {
+      fewest = pairs;
+      best = filter;
+    }
+  }
+  return best;
+}
+
+PngFilter LeastEntropy(const uint8_t* row, const uint8_t* above, size_t row_bytes, size_t bpp,
+                       uint8_t* scratch) {
+  PngFilter best = PngFilter::kNone;
+  double least = HUGE_VAL;
+  for (const PngFilter filter : {PngFilter::kNone, PngFilter::kSub, PngFilter::kUp,
+                                 PngFilter::kAverage, PngFilter::kPaeth}) {
+    FilterRow(filter, row, above, row_bytes, bpp, scratch);
+    const double bits = EntropyBits(scratch, row_bytes);
+    if (bits < least) {
+      least = bits;
+      best = filter;
+    }
+  }
+  return best;
+}
+
+// c * log2(c) for the counts of most rows, worked out once.
+class CountLogTable {
+ public:
+  static constexpr size_t kSize = 4096;
+  CountLogTable() {
+    values_[0] = 0.0f;
+    for (size_t c = 1; c < kSize; ++c) {
+      values_[c] = static_cast<float>(static_cast<double>(c) * std::log2(static_cast<double>(c)));
+    }
+  }
+  double operator()(size_t count) const {
+    if (count < kSize) return values_[count];
+    return static_cast<double>(count) * std::log2(static_cast<double>(count));
+  }
+
+ private:
+  std::array<float, kSize> values_;
+};
+
 }  // namespace
+
+double EntropyBits(const uint8_t* bytes, size_t count) {
+  static const CountLogTable count_log;
+  // Four histograms, so that runs of one value do not make each count wait
+  // on the one before.
+  // Every other byte only: half the work, and on the corpus the filters it
+  // chose made files within 3 % of those chosen by every byte.
+  std::array<std::array<uint32_t, 256>, 4> counts{};
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    ++counts[0][bytes[i]];
+    ++counts[1][bytes[i + 2]];
+    ++counts[2][bytes[i + 4]];
+    ++counts[3][bytes[i + 6]];
+  }
+  size_t counted = i / 2;
+  for (; i < count; i += 2, ++counted) ++counts[0][bytes[i]];
+  // count * log2(count) - sum of c * log2(c) over the values.
+  double sum = 0;
+  for (size_t value = 0; value < 256; ++value) {
+    sum += count_log(counts[0][value] + counts[1][value] + counts[2][value] + counts[3][value]);
+  }
+  return count_log(counted) - sum;
+}
+
+size_t DistinctPairs(const uint8_t* bytes, size_t count, size_t limit) {
+  // 4096 bits: the set stays in the first-level cache, and a row of up to
+  // 4K pixels rarely holds so many distinct pairs that collisions matter
+  // to the comparison of its filters.
+  std::array<uint64_t, 64> seen{};
+  size_t distinct = 0;
+  auto pair_at = [bytes](size_t i) { return static_cast<uint32_t>(bytes[i]) << 8 | bytes[i + 1]; };
+  auto add = [&](uint32_t pair) {
+    const uint32_t slot = (pair * 0x9E3779B1u) >> 20;
+    const uint64_t bit = uint64_t{1} << (slot & 63);
+    uint64_t& word = seen[slot >> 6];
+    distinct += (word & bit) == 0;
+    word |= bit;
+  };
+  for (size_t i = 0; i < 6 && i + 1 < count; i += 2) add(pair_at(i));
+  // Checked against the limit every 128 pairs: most filters of a row lose to
+  // the best so far within its first part.
+  constexpr size_t kCheckEvery = 256;
+  for (size_t start = 6; start + 1 < count; start += kCheckEvery) {
+    const size_t end = std::min(count - 1, start + kCheckEvery);
+    for (size_t i = start; i < end; i += 2) {
+      // The pair three pairs back is in the set already: in a run of one
+      // RGB colour (or of zeros) every pair is, and skipping them spares
+      // the set updates that would wait on one another.
+      const uint32_t pair = pair_at(i);
+      if (pair != pair_at(i - 6)) add(pair);
+    }
+    if (distinct > limit) return distinct;
+  }
+  return distinct;
+}
 
 void FilterRow(PngFilter filter, const uint8_t* row, const uint8_t* above, size_t row_bytes,
                size_t bytes_per_pixel, uint8_t* out) {
@@ -95,11 +219,16 @@ uint64_t SumOfMagnitudes(const uint8_t* bytes, size_t count) {
 }
 
 PngFilter ChooseFilter(PngFilterChoice choice, const uint8_t* row, const uint8_t* above,
-                       size_t row_bytes, size_t bytes_per_pixel) {
+                       size_t row_bytes, size_t bytes_per_pixel, uint8_t* scratch,
+                       PngFilter previous) {
   switch (choice) {
     case PngFilterChoice::kNone: return PngFilter::kNone;
     case PngFilterChoice::kUp: return PngFilter::kUp;
     case PngFilterChoice::kPaeth: return PngFilter::kPaeth;
+    case PngFilterChoice::kFewestPairs:
+      return FewestPairs(row, above, row_bytes, bytes_per_pixel, scratch, previous);
+    case PngFilterChoice::kLeastEntropy:
+      return LeastEntropy(row, above, row_bytes, bytes_per_pixel, scratch);
     case PngFilterChoice::kMinimumSum: break;
   }
   const size_t bpp = bytes_per_pixel;
