@@ -130,7 +130,9 @@ int Main(int argc, char** argv) {
       for (const auto& named : {std::pair{PngFilterChoice::kNone, "none"},
                                 {PngFilterChoice::kUp, "up"},
                                 {PngFilterChoice::kPaeth, "paeth"},
-                                {PngFilterChoice::kMinimumSum, "minsum"}}) {
+                                {PngFilterChoice::kMinimumSum, "minsum"},
+                                {PngFilterChoice::kFewestPairs, "pairs"},
+                                {PngFilterChoice::kLeastEntropy, "entropy"}}) {
         FilteredImage filtered;
         const double filter_ms = median(
             [&] {

@@ -3,6 +3,7 @@
 // (which checks every chunk's CRC and undoes the filters), sizes from 1x1 to
 // a 3840x2160 screen, and the memory budget.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <string>
@@ -424,6 +425,92 @@ TEST(PngDeflatedTest, TheTrialPicksTheSmallerFiltering) {
   ASSERT_EQ(DeflateTruecolour(image.View(), {other, kScreenLevel}, &alternative),
             EncodeStatus::kOk);
   EXPECT_LE(stream.size, alternative.size) << "chose " << static_cast<int>(chosen);
+}
+
+// --- Palette images ----------------------------------------------------------------------
+
+// Indices of a palette picture: each row a run of index (x + y) / 8 (a
+// diagonal shading, which Up or Sub turns into a few small steps), or text:
+// runs of one index with short "glyphs" that recur across the rows.
+std::vector<uint8_t> PaletteRows(int32_t width, int32_t height, bool shaded) {
+  std::vector<uint8_t> indices(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const auto shade = static_cast<uint8_t>((x + 3 * y) / 8 % 256);
+      const bool glyph = y % 16 < 10 &&
+                         (testing::Hash(static_cast<uint32_t>(x / 6 + y / 16 * 7919)) % 3 == 0) &&
+                         (x * 5 + y % 16) % 7 < 3;
+      indices[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          shaded ? shade : static_cast<uint8_t>(glyph ? 1 + y % 16 : 0);
+    }
+  }
+  return indices;
+}
+
+TEST(PngPaletteTest, FiltersPayOnShadingNotOnText) {
+  EXPECT_TRUE(PaletteFiltersPay(PaletteRows(400, 300, true).data(), 400, 300, 8));
+  EXPECT_FALSE(PaletteFiltersPay(PaletteRows(400, 300, false).data(), 400, 300, 8));
+  EXPECT_FALSE(PaletteFiltersPay(nullptr, 400, 300, 8));
+  EXPECT_FALSE(PaletteFiltersPay(PaletteRows(4, 4, true).data(), 0, 4, 8));
+}
+
+TEST(PngPaletteTest, TheSearchReachesJustPastARow) {
+  EXPECT_EQ(PaletteChain(100), 1024) << "at least level 8's";
+  EXPECT_EQ(PaletteChain(1280), 1281);
+  EXPECT_EQ(PaletteChain(4095), 4096);
+  EXPECT_EQ(PaletteChain(11520), 4096) << "at most level 9's";
+}
+
+TEST(PngPaletteTest, EveryDepthFilteredOrNotDecodes) {
+  for (int colours : {2, 4, 16, 256}) {
+    for (auto [w, h] : {std::pair{1, 1}, {37, 11}, {300, 140}}) {
+      TestImage image(w, h);
+      image.Fill(testing::Colours(colours).colour);
+      IndexedImage indexed;
+      ASSERT_TRUE(IndexColours(image.View(), 256, &indexed));
+      SortPalette(&indexed);
+      const int depth = PaletteBitDepth(indexed.palette.size());
+      for (bool filtered : {false, true}) {
+        CompressedBytes stream;
+        ASSERT_EQ(DeflatePalette(indexed.indices.data(), w, h, depth, filtered, &stream),
+                  EncodeStatus::kOk);
+        MemorySink sink;
+        const PngHeader header{static_cast<uint32_t>(w), static_cast<uint32_t>(h),
+                               static_cast<uint8_t>(depth), 3};
+        ASSERT_EQ(WritePngChunks(header, indexed.palette, stream.bytes.get(), stream.size, sink),
+                  EncodeStatus::kOk);
+        const DecodedImage decoded = DecodePng(sink.bytes());
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        EXPECT_EQ(decoded.rgb, image.Rgb24())
+            << colours << " colours " << w << "x" << h << (filtered ? " filtered" : "");
+      }
+    }
+  }
+  // Past the budget nothing is allocated: the caller streams instead.
+  const uint8_t index = 0;
+  CompressedBytes stream;
+  EXPECT_EQ(DeflatePalette(&index, 0x7FFFFFFF / 4, 0x7FFFFFFF, 8, false, &stream),
+            EncodeStatus::kOutOfMemory);
+  EXPECT_EQ(stream.bytes, nullptr);
+}
+
+// zlib at its best level with a shorter search still makes a stream any
+// reader takes, of any data.
+TEST(PngPaletteTest, TheTunedZlibStreamInflates) {
+  std::vector<uint8_t> data(200000);
+  for (size_t i = 0; i < data.size(); ++i) {
+    data[i] =
+        static_cast<uint8_t>(i % 1000 < 500 ? testing::Hash(static_cast<uint32_t>(i)) : i / 7);
+  }
+  for (int chain : {1, 1024, 4096}) {
+    CompressedBytes stream;
+    ASSERT_EQ(DeflateZlibBest(data.data(), data.size(), chain, &stream), EncodeStatus::kOk);
+    std::vector<uint8_t> back(data.size());
+    uLongf size = back.size();
+    ASSERT_EQ(uncompress(back.data(), &size, stream.bytes.get(), stream.size), Z_OK);
+    EXPECT_EQ(size, data.size());
+    EXPECT_EQ(back, data) << "chain " << chain;
+  }
 }
 
 TEST(PngDeflatedTest, TheBudgetHoldsUpTo128MiBOfFilteredRows) {

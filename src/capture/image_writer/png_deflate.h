@@ -1,7 +1,8 @@
-// The zlib stream of a PNG file's image data, made by libdeflate from the
-// whole filtered image in one call: libdeflate compresses better than zlib at
-// the same speed (or as well, faster) but only whole buffers, so the
-// filtered image and the compressed bytes are both in memory at once.
+// The zlib stream of a PNG file's image data, made from the whole filtered
+// image in one call: by libdeflate, which compresses better than zlib at the
+// same speed (or as well, faster) but only whole buffers, or by zlib where
+// its search is tuned. The filtered image and the compressed bytes are both
+// in memory at once.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,11 @@ inline constexpr int kMaxDeflateLevel = 12;
 // Compresses data into a zlib stream at level (clamped to 0..12). kOk, or
 // kOutOfMemory when the compressor or the output buffer cannot be had.
 EncodeStatus DeflateZlib(const uint8_t* data, size_t size, int level, CompressedBytes* out);
+
+// Compresses data into a zlib stream with zlib's best level, its search for
+// earlier matches cut at max_chain places of each 3-byte string (level 9
+// follows 4096). kOk, kOutOfMemory, or kEncoderFailed.
+EncodeStatus DeflateZlibBest(const uint8_t* data, size_t size, int max_chain, CompressedBytes* out);
 
 // Measures what pieces of data compress to, one compressor and one output
 // buffer for them all: for trials, where the bytes themselves are not kept.

@@ -39,6 +39,28 @@ inline constexpr int kScreenLevel = 7;
 EncodeStatus DeflateScreen(const BgrxImage& image, CompressedBytes* out,
                            PngFilterChoice* chosen = nullptr);
 
+// Whether a palette image's rows (indices packed to bit_depth) compress
+// smaller filtered by the minimum sum than unfiltered, by a trial on half of
+// them: filters pay on shaded pictures, not on text and flat panels, where
+// unfiltered indices repeat as whole runs. False when memory is short.
+bool PaletteFiltersPay(const uint8_t* indices, int32_t width, int32_t height, int bit_depth);
+
+// A palette image's zlib stream: its rows (indices packed to bit_depth)
+// unfiltered or, where `filtered`, by the minimum sum, compressed by zlib at
+// its best level with the search reaching back just past one row (see
+// PaletteChain). kOutOfMemory (before anything is written) past the budget
+// or when memory is short: the caller may stream it instead.
+EncodeStatus DeflatePalette(const uint8_t* indices, int32_t width, int32_t height, int bit_depth,
+                            bool filtered, CompressedBytes* out);
+
+// How many earlier places of each 3-byte string zlib follows for rows of
+// row_bytes: enough to reach the row above (where screens repeat most)
+// through a row of one colour, at least level 8's 1024, at most level 9's
+// 4096. Measured on palette screens 1280 pixels wide: 1536 made files within
+// 1 % of level 9 at 0.55 to 0.6 times its time; 1024 left them 1 to 9 %
+// larger.
+int PaletteChain(size_t row_bytes);
+
 // The image's zlib stream. kOutOfMemory (before anything is written) when
 // the image exceeds the budget or its buffers cannot be had: the caller may
 // stream it instead.

@@ -17,6 +17,7 @@
 
 #include <libimagequant.h>
 
+#include "capture/image_writer/png_chunks.h"
 #include "capture/image_writer/png_deflated.h"
 
 namespace tomarigi::image_writer {
@@ -372,7 +373,12 @@ PngMode PngModeFromByte(uint8_t mode) {
 //    screens up to 7 % smaller), unfiltered, zlib level 8 in mode 0 (level 9
 //    took twice the time for 1 to 3 % less) and 9 in mode 2, both with memory
 //    level 5 (slightly smaller than 8 or 9); run-length encoding in the fast
-//    mode.
+//    mode. In mode 0 the rows are compressed whole by zlib instead, its
+//    search reaching just past one row (png_deflated.h: PaletteChain), and
+//    filtered by the minimum sum where a trial prefers that (as optipng -o2
+//    tries both): on a window with shaded panels 12 % smaller than
+//    unfiltered. Palette images too large for memory keep level 8 (9
+//    filtered) through libpng.
 //  - Screen-like truecolour images in the normal mode go to libdeflate
 //    instead (bench/image_writer/png_deflate_sweep, png_candidate_sweep), at
 //    level 7, filtered as png_deflated.h tells: unfiltered or by the fewest
@@ -392,10 +398,12 @@ PngCompression TruecolourCompression(PngMode mode, bool flat) {
   return {PNG_FILTER_PAETH, 6, Z_RLE, 9};
 }
 
-PngCompression PaletteCompression(PngMode mode) {
+PngCompression PaletteCompression(PngMode mode, bool filtered) {
   switch (mode) {
     case PngMode::kFast: return {PNG_FILTER_NONE, 6, Z_RLE, 9};
-    case PngMode::kNormal: return {PNG_FILTER_NONE, 8, Z_DEFAULT_STRATEGY, 5};
+    case PngMode::kNormal:
+      if (filtered) return {PNG_ALL_FILTERS, 9, Z_DEFAULT_STRATEGY, 5};
+      return {PNG_FILTER_NONE, 8, Z_DEFAULT_STRATEGY, 5};
     case PngMode::kQuantized: break;
   }
   return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 5};
@@ -488,7 +496,25 @@ EncodeStatus EncodePng(const BgrxImage& image, PngMode mode, ByteSink& sink) {
   try {
     if (IndexColours(image, 256, &indexed)) {
       if (mode != PngMode::kFast) SortPalette(&indexed);
-      return WritePalettePng(indexed, image.width, image.height, PaletteCompression(mode), sink);
+      const int depth = PaletteBitDepth(indexed.palette.size());
+      const bool filtered =
+          mode == PngMode::kNormal &&
+          PaletteFiltersPay(indexed.indices.data(), image.width, image.height, depth);
+      if (mode == PngMode::kNormal) {
+        CompressedBytes stream;
+        const EncodeStatus deflated = DeflatePalette(indexed.indices.data(), image.width,
+                                                     image.height, depth, filtered, &stream);
+        if (deflated == EncodeStatus::kOk) {
+          const PngHeader header{static_cast<uint32_t>(image.width),
+                                 static_cast<uint32_t>(image.height), static_cast<uint8_t>(depth),
+                                 3};
+          return WritePngChunks(header, indexed.palette, stream.bytes.get(), stream.size, sink);
+        }
+        // Too large to hold whole, or no memory for it: streamed below.
+        if (deflated != EncodeStatus::kOutOfMemory) return deflated;
+      }
+      return WritePalettePng(indexed, image.width, image.height, PaletteCompression(mode, filtered),
+                             sink);
     }
     if (mode == PngMode::kQuantized) {
       indexed = IndexedImage{};

@@ -40,7 +40,9 @@ struct PngCompression {
 };
 // flat: the image looks like a screen rather than a photo (see IsFlat).
 PngCompression TruecolourCompression(PngMode mode, bool flat);
-PngCompression PaletteCompression(PngMode mode);
+// filtered: in the normal mode, the rows are better filtered (see
+// PaletteFiltersPay).
+PngCompression PaletteCompression(PngMode mode, bool filtered = false);
 
 // Whether at least kFlatShareOfScreens of the pixels (sampled) equal their
 // left neighbour, as on screens; photos score far lower.

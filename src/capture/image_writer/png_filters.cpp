@@ -176,9 +176,9 @@ size_t DistinctPairs(const uint8_t* bytes, size_t count, size_t limit) {
     word |= bit;
   };
   for (size_t i = 0; i < 6 && i + 1 < count; i += 2) add(pair_at(i));
-  // Checked against the limit every 128 pairs: most filters of a row lose to
+  // Checked against the limit every 32 pairs: most filters of a row lose to
   // the best so far within its first part.
-  constexpr size_t kCheckEvery = 256;
+  constexpr size_t kCheckEvery = 64;
   for (size_t start = 6; start + 1 < count; start += kCheckEvery) {
     const size_t end = std::min(count - 1, start + kCheckEvery);
     for (size_t i = start; i < end; i += 2) {
