@@ -120,19 +120,19 @@ TEST(PngFiltersTest, TheMinimumSumPicksTheFilterThatZeroesTheRow) {
             PngFilter::kNone);
 }
 
-TEST(PngFiltersTest, DistinctPairsCountThePairsAtEvenOffsets) {
+TEST(PngFiltersTest, DistinctPairsCountOnePairEveryThreeBytes) {
   const std::vector<uint8_t> zeros(100, 0);
   EXPECT_EQ(DistinctPairs(zeros.data(), zeros.size(), SIZE_MAX), 1u);
-  // One RGB colour over and over: its pairs at even offsets are (r,g),
-  // (b,r) and (g,b).
+  // One RGB colour over and over: one pair, its red and green; the blue
+  // bytes are not paired.
   std::vector<uint8_t> run;
-  for (int i = 0; i < 50; ++i) run.insert(run.end(), {10, 20, 30});
-  EXPECT_EQ(DistinctPairs(run.data(), run.size(), SIZE_MAX), 3u);
-  // 300 different pairs fill at most 300 places of the hashed set; a few
+  for (int i = 0; i < 50; ++i) run.insert(run.end(), {10, 20, static_cast<uint8_t>(i)});
+  EXPECT_EQ(DistinctPairs(run.data(), run.size(), SIZE_MAX), 1u);
+  // 300 different pixels fill at most 300 places of the hashed set; a few
   // may share one.
   std::vector<uint8_t> varied;
   for (int i = 0; i < 300; ++i) {
-    varied.insert(varied.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)});
+    varied.insert(varied.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 7});
   }
   const size_t distinct = DistinctPairs(varied.data(), varied.size(), SIZE_MAX);
   EXPECT_LE(distinct, 300u);
@@ -142,6 +142,7 @@ TEST(PngFiltersTest, DistinctPairsCountThePairsAtEvenOffsets) {
   EXPECT_GT(stopped, 50u);
   EXPECT_LT(stopped, distinct);
   EXPECT_EQ(DistinctPairs(varied.data(), 1, SIZE_MAX), 0u) << "one byte holds no pair";
+  EXPECT_EQ(DistinctPairs(varied.data(), 4, SIZE_MAX), 1u) << "the pair at 3 needs a fifth byte";
 }
 
 TEST(PngFiltersTest, EntropyBitsCountTheBytesAtEvenOffsets) {

@@ -16,10 +16,10 @@ namespace {
 // (half the image), each band compressed on its own at kTrialLevel.
 // Measured on the corpus (21 screens, photos, gradients, up to 3840x2160)
 // against the choice the whole image at the real level would make: this
-// sample chose within 0.6 % of the better filtering on every image; a
-// quarter (bands of 32 every 128 rows) chose wrong by 7 % on a control
-// panel, bands of 128 every 512 by 13 % on a web page; level 1 chose wrong
-// by up to 1.3 %.
+// sample chose within 1.7 % of the better filtering on every image (a text
+// page, where the two differ by that much); a quarter (bands of 32 every 128
+// rows) chose wrong by 7 % on a control panel, bands of 128 every 512 by
+// 13 % on a web page. Level 6 chose within 0.6 % at a third more time.
 constexpr int32_t kBandRows = 64;
 constexpr int kTrialLevel = 4;
 // Palette images are written with zlib at level 8 unfiltered, at 9 filtered

@@ -135,6 +135,12 @@ class CountLogTable {
   std::array<float, kSize> values_;
 };
 
+// One pair every three bytes: in RGB rows the red and green of each pixel.
+// Measured on the corpus, the filters chosen so made files as small as
+// with a pair at every even offset (within 1 % either way, 2 to 3 % smaller
+// on dark editors, text pages and dialogs), at two thirds of the work.
+constexpr size_t kPairStep = 3;
+
 }  // namespace
 
 double EntropyBits(const uint8_t* bytes, size_t count) {
@@ -175,18 +181,18 @@ size_t DistinctPairs(const uint8_t* bytes, size_t count, size_t limit) {
     distinct += (word & bit) == 0;
     word |= bit;
   };
-  for (size_t i = 0; i < 6 && i + 1 < count; i += 2) add(pair_at(i));
+  if (count >= 2) add(pair_at(0));
   // Checked against the limit every 32 pairs: most filters of a row lose to
   // the best so far within its first part.
-  constexpr size_t kCheckEvery = 64;
-  for (size_t start = 6; start + 1 < count; start += kCheckEvery) {
+  constexpr size_t kCheckEvery = 32 * kPairStep;
+  for (size_t start = kPairStep; start + 1 < count; start += kCheckEvery) {
     const size_t end = std::min(count - 1, start + kCheckEvery);
-    for (size_t i = start; i < end; i += 2) {
-      // The pair three pairs back is in the set already: in a run of one
-      // RGB colour (or of zeros) every pair is, and skipping them spares
-      // the set updates that would wait on one another.
+    for (size_t i = start; i < end; i += kPairStep) {
+      // The pair before is in the set already: in a run of one RGB colour
+      // (or of zeros) every pair is, and skipping them spares the set
+      // updates that would wait on one another.
       const uint32_t pair = pair_at(i);
-      if (pair != pair_at(i - 6)) add(pair);
+      if (pair != pair_at(i - kPairStep)) add(pair);
     }
     if (distinct > limit) return distinct;
   }

@@ -38,12 +38,13 @@ void FilterRow(PngFilter filter, const uint8_t* row, const uint8_t* above, size_
 // count 1): how far a filtered row is from all zeros.
 uint64_t SumOfMagnitudes(const uint8_t* bytes, size_t count);
 
-// How many distinct pairs of neighbouring bytes the bytes hold, taking the
-// pairs at even offsets (half the work, measured to choose as well as every
-// pair) and counting them in a set of 4096 hashed pairs (so at most 4096),
-// or any number above `limit` once more than that are found. Few pairs mean a row made of a few
-// repeated patterns, which deflate's matches take in long pieces; the
-// minimum sum rewards small bytes instead, which only its codes exploit.
+// How many distinct pairs of neighbouring bytes the bytes hold, taking one
+// pair every three bytes (at offsets 0, 3, 6, ...: in RGB rows each pixel's
+// red and green) and counting them in a set of 4096 hashed pairs (so at
+// most 4096), or any number above `limit` once more than that are found.
+// Few pairs mean a row made of a few repeated patterns, which deflate's
+// matches take in long pieces; the minimum sum rewards small bytes
+// instead, which only its codes exploit.
 size_t DistinctPairs(const uint8_t* bytes, size_t count, size_t limit);
 
 // The bits the bytes at even offsets take coded by their own frequencies
