@@ -31,6 +31,14 @@ bool FitsDeflatedBudget(int32_t width, int32_t height);
 // gradients (bench/image_writer/png_candidate_sweep).
 inline constexpr int kScreenLevel = 7;
 
+// The fast mode's level, its rows filtered by Up: on the corpus 0.92 to 1.27
+// times the size of libpng's defaults at 0.2 to 0.4 times their time, where
+// zlib's run-length encoding after Up (streamed) made files of 1.05 to 2.5
+// times the size (grids, gradients and pages of text) in as much time.
+// Level 1 was slower on screens and up to 8 % larger; unfiltered rows made
+// shaded screens 30 % larger.
+inline constexpr int kFastLevel = 2;
+
 // A screen-like image's zlib stream, its rows unfiltered or each by the
 // fewest pairs, whichever a trial on half of its rows prefers: unfiltered
 // rows suit text on a plain ground, where the same glyphs repeat; the

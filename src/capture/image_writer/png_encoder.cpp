@@ -366,9 +366,11 @@ PngMode PngModeFromByte(uint8_t mode) {
 //    5: 1 to 2 % smaller than 8 or 9, no slower); photos best
 //    with the Paeth filter and zlib's run-length strategy, which is also
 //    several times faster than its default matching on such data.
-//  - The fast mode: the Up filter with run-length encoding (levels 1 to 3 of
-//    zlib's default matching make files twice as large on screens), memory
-//    level 5: its smaller blocks made screens 20 % smaller and faster.
+//  - The fast mode, streamed (captures past the memory budget): the Up
+//    filter with run-length encoding (levels 1 to 3 of zlib's default
+//    matching make files twice as large on screens), memory level 5: its
+//    smaller blocks made screens 20 % smaller and faster. Captures within
+//    the budget go to libdeflate at kFastLevel instead (png_deflated.h).
 //  - Palette images: the palette sorted by colour value (which alone made
 //    screens up to 7 % smaller), unfiltered, zlib level 8 in mode 0 (level 9
 //    took twice the time for 1 to 3 % less) and 9 in mode 2, both with memory
@@ -528,9 +530,13 @@ EncodeStatus EncodePng(const BgrxImage& image, PngMode mode, ByteSink& sink) {
   }
   indexed = IndexedImage{};  // the truecolour path needs no indices
   const bool flat = mode != PngMode::kFast && IsFlat(image);
-  if (flat && mode == PngMode::kNormal && FitsDeflatedBudget(image.width, image.height)) {
+  const bool whole = FitsDeflatedBudget(image.width, image.height);
+  if (whole && (mode == PngMode::kFast || (flat && mode == PngMode::kNormal))) {
     CompressedBytes stream;
-    const EncodeStatus deflated = DeflateScreen(image, &stream);
+    const EncodeStatus deflated =
+        mode == PngMode::kFast
+            ? DeflateTruecolour(image, {PngFilterChoice::kUp, kFastLevel}, &stream)
+            : DeflateScreen(image, &stream);
     if (deflated == EncodeStatus::kOk) return WriteDeflatedTruecolourPng(image, stream, sink);
     // No memory for the filtered image or its compressed copy: the stream
     // below needs only a few rows at a time (as it does for captures past
