@@ -5,10 +5,12 @@
 #
 #   tools/bench_image_writer.sh [--runs N]
 #
-# The corpus (screenshots of two sets of Wine programs and a small dialog,
+# The corpus (screenshots of three sets of Wine programs and a small dialog,
 # drawn images: dark and light text-heavy windows, photos, gradients and a
-# 3840x2160 desktop, a dialog, a web page, a 4K editor, a spreadsheet; see
-# bench/image_writer/make_corpus.py) is made once
+# 3840x2160 desktop, a dialog, a web page, a 4K editor, a spreadsheet, and
+# held out from the tuning a chat window, a dark app, a terminal, a slide
+# and a 4K photo editor; see bench/image_writer/make_corpus.py; 30 images
+# from 420x330 to 3840x2160) is made once
 # under tools/wine-env.sh and cached in build/bench-corpus/; delete that
 # folder to make it anew. Set TOMARIGI_WINEPREFIX (or TOMARIGI_CACHE) to use
 # your own Wine prefix.

@@ -17,6 +17,11 @@ the Debian packages the setup installs):
   other images on a gradient, and (added to check settings chosen on the
   others) a small settings dialog, a web page of text columns and photos, a
   3840x2160 dark code editor in two panes and a spreadsheet grid.
+- Held out (added after the settings were chosen, to check that they hold):
+  a third set of programs (task manager, WordPad,
+  the uninstaller, and a desktop of them all) and drawn a messaging window, a dark
+  settings app over faint shading (1920x1080), a terminal (1920x1080), a
+  presentation slide (2560x1440) and a photo editor at 3840x2160.
 
 Run inside tools/wine-env.sh:
 
@@ -383,6 +388,137 @@ def spreadsheet(out_dir, path):
     magick("-size", "1280x1024", "xc:#ffffff", "-draw", drawing(commands), "-depth", "8", path)
 
 
+# --- Held out: added after the settings were chosen, to check they hold ----------------
+
+
+def chat_window(out_dir, path):
+    """A messaging window: rounded bubbles, round photo avatars, a side list."""
+    rng = random.Random(23)
+    avatar = out_dir / ".chat_avatar.png"
+    photo(avatar, 40, 40, 31)
+    commands = ["viewbox 0 0 1280 1024"] + window_frame(0, 0, 1280, 1024, "チャット - 開発チーム",
+                                                      face="#ffffff")
+    commands += ["stroke none", "fill #f5f6f8", "rectangle 4,26 320,1019"]
+    for i in range(14):
+        y = 40 + 66 * i
+        commands += [f"fill {'#e3e8f4' if i == 2 else '#f5f6f8'}", f"rectangle 4,{y} 320,{y + 64}",
+                     f"fill {rng.choice(DARK_COLOURS)}", f"circle 40,{y + 32} 40,{y + 12}",
+                     "fill #202020", "font-size 14", f"text 72,{y + 26} {quoted(rng.choice(['佐藤', '鈴木', 'Alex', '高橋', 'Kim', '田中']))}",
+                     "fill #707070", "font-size 12", f"text 72,{y + 46} {quoted(ENGLISH[i:i + 34])}"]
+    y = 60
+    text = (JAPANESE + ENGLISH) * 10
+    position = 0
+    while y < 900:
+        mine = rng.random() < 0.4
+        lines = rng.randrange(1, 4)
+        width = rng.randrange(260, 600)
+        x = 1240 - width if mine else 400
+        commands += [f"fill {'#d9fdd3' if mine else '#eef0f4'}",
+                     f"roundrectangle {x},{y} {x + width},{y + 22 * lines + 16} 14,14", "fill #202020",
+                     "font-size 14"]
+        for line in range(lines):
+            length = width // 15
+            commands.append(f"text {x + 14},{y + 26 + 22 * line} {quoted(text[position:position + length])}")
+            position = (position + length) % (len(text) - 80)
+        y += 22 * lines + 36
+    commands += ["fill #f0f2f5", "rectangle 324,940 1275,1019", "fill white", "stroke #c8c8c8",
+                 "roundrectangle 340,955 1200,1005 20,20", "stroke none"]
+    arguments = ["-size", "1280x1024", "xc:#ffffff", "-draw", drawing(commands)]
+    for i in range(0, 14, 3):
+        arguments += [avatar, "-geometry", f"+20+{52 + 66 * i}", "-composite"]
+    magick(*arguments, "-depth", "8", path)
+    avatar.unlink(missing_ok=True)
+
+
+def dark_app(out_dir, path):
+    """A dark settings app over a faint vertical shading, toggles and text, 1920x1080."""
+    rng = random.Random(24)
+    commands = ["viewbox 0 0 1920 1080", "stroke none", "fill #2b2b2b", "rectangle 0,0 360,1079",
+                f"font {quoted(GOTHIC)}"]
+    for i, item in enumerate(["システム", "Bluetooth とデバイス", "ネットワーク", "個人用設定", "アプリ",
+                              "アカウント", "時刻と言語", "ゲーム", "アクセシビリティ", "プライバシー"]):
+        commands += ["fill #3a3a3a" if i == 3 else "fill #2b2b2b", f"roundrectangle 12,{90 + 44 * i} 348,{126 + 44 * i} 6,6",
+                     "fill #ffffff", "font-size 15", f"text 56,{114 + 44 * i} {quoted(item)}"]
+    for i in range(11):
+        y = 120 + 82 * i
+        commands += ["fill #ffffff10", f"roundrectangle 400,{y} 1860,{y + 70} 8,8",
+                     "fill #ffffff", "font-size 15", f"text 440,{y + 32} {quoted(JAPANESE[3 * i:3 * i + 16])}",
+                     "fill #c8c8c8", "font-size 12", f"text 440,{y + 54} {quoted(ENGLISH[5 * i:5 * i + 70])}"]
+        on = rng.random() < 0.5
+        commands += [f"fill {'#4cc2ff' if on else '#00000000'}", "stroke #cfcfcf" if not on else "stroke none",
+                     f"roundrectangle 1770,{y + 24} 1814,{y + 46} 11,11", "stroke none",
+                     f"fill {'#000000' if on else '#cfcfcf'}", f"circle {1803 if on else 1781},{y + 35} {1803 if on else 1781},{y + 29}"]
+    magick("-size", "1920x1080", "gradient:#202533-#1a1a1a", "-draw", drawing(commands), "-depth", "8",
+           path)
+
+
+def terminal(out_dir, path):
+    """A full-screen terminal of build output and a listing, 1920x1080."""
+    rng = random.Random(25)
+    commands = ["viewbox 0 0 1920 1080", "stroke none", f"font {quoted(MONO)}", "font-size 14"]
+    for line in range(60):
+        y = 18 + 17.6 * line
+        kind = rng.random()
+        if kind < 0.5:
+            words = " ".join(rng.choice(CODE_WORDS) for _ in range(rng.randrange(3, 14)))
+            text, colour = f"[{line * 3 + 1:3d}/412] Building CXX object src/{words.replace(' ', '_')[:60]}.o", "#cccccc"
+        elif kind < 0.8:
+            text = f"-rw-r--r-- 1 user user {rng.randrange(100, 99999):6d} Dec 13 14:{line % 60:02d} {rng.choice(CODE_WORDS)}.cpp"
+            colour = "#9cdcfe"
+        else:
+            text, colour = f"warning: unused variable '{rng.choice(CODE_WORDS)}' [-Wunused-variable]", "#e5c07b"
+        commands += [f"fill {colour}", f"text 8,{y:.0f} {quoted(text)}"]
+    commands += ["fill #50fa7b", "text 8,1074 'user@host:~/tomarigi$ '", "fill #cccccc", "rectangle 196,1062 204,1076"]
+    magick("-size", "1920x1080", "xc:#0c0c0c", "-draw", drawing(commands), "-depth", "8", path)
+
+
+def slides(out_dir, path):
+    """A presentation slide: a shaded title band, a bar chart, a line chart, 2560x1440."""
+    rng = random.Random(26)
+    commands = ["viewbox 0 0 2560 1440", "stroke none", f"font {quoted(GOTHIC)}",
+                "fill white", "font-size 64", f"text 120,150 {quoted('四半期の売上と利用者数')}",
+                "fill #404040", "font-size 28", f"text 120,330 {quoted(ENGLISH[:80])}"]
+    for i in range(8):
+        height = rng.randrange(120, 700)
+        x = 160 + 130 * i
+        commands += ["fill #4472c4", f"rectangle {x},{1300 - height} {x + 90},1300",
+                     "fill #404040", "font-size 24", f"text {x + 20},1340 'Q{i % 4 + 1}'"]
+    commands += ["stroke #a0a0a0", "stroke-width 2", "line 140,1300 1220,1300", "line 1400,1300 2440,1300",
+                 "stroke #ed7d31", "stroke-width 6", "fill none"]
+    points = [(1420 + 130 * i, 1250 - rng.randrange(100, 800)) for i in range(8)]
+    commands.append("polyline " + " ".join(f"{x},{y}" for x, y in points))
+    commands += ["stroke none", "fill #ed7d31"] + [f"circle {x},{y} {x + 10},{y}" for x, y in points]
+    magick("-size", "2560x1440", "xc:white", "(", "-size", "2560x230", "gradient:#1f3864-#2e75b6", ")",
+           "-geometry", "+0+0", "-composite", "-draw", drawing(commands), "-depth", "8", path)
+
+
+def photo_editor_4k(out_dir, path):
+    """A 3840x2160 photo editor: dark panels, a large photo, thumbnails, a histogram."""
+    inner = out_dir / ".editor_photo.png"
+    thumb = out_dir / ".editor_thumb.png"
+    photo(inner, 2600, 1700, 41)
+    photo(thumb, 160, 110, 42)
+    commands = ["viewbox 0 0 3840 2160", "stroke none", "fill #323232", "rectangle 0,0 3839,60",
+                "fill #2a2a2a", "rectangle 0,61 200,2159", "rectangle 3200,61 3839,2159",
+                f"font {quoted(GOTHIC)}", "fill #d0d0d0", "font-size 22"]
+    for i, label in enumerate(["ファイル", "編集", "イメージ", "レイヤー", "フィルター", "表示"]):
+        commands.append(f"text {30 + 140 * i},40 {quoted(label)}")
+    for i in range(40):
+        commands += ["fill #3c3c3c", f"rectangle 40,{100 + 48 * i} 160,{136 + 48 * i}"]
+    for x in range(256):
+        height = int(200 * abs(((x * 37) % 101) / 101 - 0.5) + 20)
+        commands += ["fill #8a8a8a", f"rectangle {3260 + 2 * x},{400 - height} {3261 + 2 * x},400"]
+    for i in range(12):
+        commands += ["fill #d0d0d0", "font-size 20", f"text 3260,{500 + 60 * i} {quoted(ENGLISH[6 * i:6 * i + 36])}"]
+    arguments = ["-size", "3840x2160", "xc:#1e1e1e", "-draw", drawing(commands), inner, "-geometry", "+400+200",
+                 "-composite"]
+    for i in range(10):
+        arguments += [thumb, "-geometry", f"+{420 + 260 * i}+1960", "-composite"]
+    magick(*arguments, "-depth", "8", path)
+    inner.unlink(missing_ok=True)
+    thumb.unlink(missing_ok=True)
+
+
 def drawn(out_dir, name, make):
     target = out_dir / f"{name}.png"
     if target.exists():
@@ -411,7 +547,13 @@ def main():
         "console": [["wineconsole", "cmd", "/k", "dir", "/s", "C:\\windows\\system32\\drivers"]],
         "oleview": [["oleview"]],
     }
-    for programs, desktop in [(first_programs, "desktop"), (second_programs, "desktop2")]:
+    held_out_programs = {
+        "taskmgr": [["taskmgr"]],
+        "wordpad": [["write", note_path]],
+        "uninstaller": [["uninstaller"]],
+    }
+    for programs, desktop in [(first_programs, "desktop"), (second_programs, "desktop2"),
+                              (held_out_programs, "desktop3")]:
         for name, commands in programs.items():
             shot(out_dir, name, commands)
         shot(out_dir, desktop, [c for commands in programs.values() for c in commands])
@@ -425,7 +567,9 @@ def main():
                        ("photo_window", photo_window), ("gradients", gradients),
                        ("desktop_4k", desktop_4k), ("settings_dialog", settings_dialog),
                        ("browser_page", browser_page), ("dark_editor_4k", dark_editor_4k),
-                       ("spreadsheet", spreadsheet)]:
+                       ("spreadsheet", spreadsheet), ("chat_window", chat_window),
+                       ("dark_app", dark_app), ("terminal", terminal), ("slides", slides),
+                       ("photo_editor_4k", photo_editor_4k)]:
         drawn(out_dir, name, make)
     (out_dir / ".photo_inner.png").unlink(missing_ok=True)
 

@@ -165,6 +165,13 @@ TEST(PngTest, ScreensAreFlatAndPhotosAreNot) {
   TestImage plain(200, 40);
   plain.Fill([](int32_t, int32_t) { return testing::Rgb{255, 255, 255}; });
   EXPECT_TRUE(IsFlat(plain.View()));
+  // A photo viewer: the photo fills the middle 70 % of the width, flat panels
+  // the rest. It compresses best as a screen.
+  TestImage viewer(200, 40);
+  viewer.Fill([](int32_t x, int32_t y) {
+    return x >= 30 && x < 170 ? testing::Photo().colour(x, y) : testing::Rgb{30, 30, 30};
+  });
+  EXPECT_TRUE(IsFlat(viewer.View()));
 }
 
 // --- Mode 2: quantised ------------------------------------------------------------------------

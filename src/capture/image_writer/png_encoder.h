@@ -45,8 +45,12 @@ PngCompression TruecolourCompression(PngMode mode, bool flat);
 PngCompression PaletteCompression(PngMode mode, bool filtered = false);
 
 // Whether at least kFlatShareOfScreens of the pixels (sampled) equal their
-// left neighbour, as on screens; photos score far lower.
-inline constexpr double kFlatShareOfScreens = 0.5;
+// left neighbour, as on screens; photos score far lower. Measured: 0.65 to
+// 0.99 on screens of windows, 0.44 and 0.48 on screens with a large photo,
+// 0 on a photo alone. The screens with photos came out 4 to 8 % smaller
+// with the screens' filters and libdeflate than with the photos' Paeth and
+// zlib's run-length encoding; the photo 10 % larger.
+inline constexpr double kFlatShareOfScreens = 0.2;
 bool IsFlat(const BgrxImage& image);
 
 // The capture as palette indices, when it has at most max_colours colours.
