@@ -28,7 +28,10 @@ import time
 def run_bench(bench, corpus, out, runs):
     result = subprocess.run(
         [str(bench), f"--corpus={corpus}", f"--out={out}", "--single", "--benchmark_format=json",
-         f"--benchmark_repetitions={runs}"],
+         f"--benchmark_repetitions={runs}",
+         # Runs of every case in a random order, so that a slower stretch of
+         # a shared machine does not fall on one case of a pair being compared.
+         "--benchmark_enable_random_interleaving=true"],
         capture_output=True, text=True, check=True)
     times, sizes = {}, {}
     for entry in json.loads(result.stdout)["benchmarks"]:
