@@ -48,9 +48,10 @@ EncodeStatus DeflateScreen(const BgrxImage& image, CompressedBytes* out,
                            PngFilterChoice* chosen = nullptr);
 
 // Whether a palette image's rows (indices packed to bit_depth) compress
-// smaller filtered by the minimum sum than unfiltered, by a trial on half of
-// them: filters pay on shaded pictures, not on text and flat panels, where
-// unfiltered indices repeat as whole runs. False when memory is short.
+// smaller filtered by the minimum sum than unfiltered, by a trial on a
+// quarter of them: filters paid on a window of framed panels (12 %), not
+// on text, where unfiltered indices repeat as whole runs and glyphs (3 to
+// 8 % larger filtered). False when memory is short.
 bool PaletteFiltersPay(const uint8_t* indices, int32_t width, int32_t height, int bit_depth);
 
 // A palette image's zlib stream: its rows (indices packed to bit_depth)
@@ -64,9 +65,10 @@ EncodeStatus DeflatePalette(const uint8_t* indices, int32_t width, int32_t heigh
 // How many earlier places of each 3-byte string zlib follows for rows of
 // row_bytes: enough to reach the row above (where screens repeat most)
 // through a row of one colour, at least level 8's 1024, at most level 9's
-// 4096. Measured on palette screens 1280 pixels wide: 1536 made files within
-// 1 % of level 9 at 0.55 to 0.6 times its time; 1024 left them 1 to 9 %
-// larger.
+// 4096. Measured on palette screens 1280 pixels wide: a chain of 1536 made
+// files within 1.7 % of level 9's at 0.53 to 0.58 of its time, 1024 up to
+// 9 % larger; with the row's 1281 every palette screen of the corpus came
+// within 0.6 % of optipng -o2 (which uses level 9).
 int PaletteChain(size_t row_bytes);
 
 // The image's zlib stream. kOutOfMemory (before anything is written) when

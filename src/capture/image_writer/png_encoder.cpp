@@ -385,15 +385,15 @@ PngMode PngModeFromByte(uint8_t mode) {
 //    instead (bench/image_writer/png_deflate_sweep, png_candidate_sweep), at
 //    level 7, filtered as png_deflated.h tells: unfiltered or by the fewest
 //    pairs, whichever a trial on half the rows prefers; shading by the least
-//    entropy. On the corpus of 21 images that made files of 0.89 to 1.05
-//    times optipng -o2 at 0.5 to 0.97 times the time of libpng's defaults,
+//    entropy. On the corpus of 30 images that made files of 0.88 to 1.05
+//    times optipng -o2 at 0.7 to 0.95 times the time of libpng's defaults,
 //    except dense text on a plain ground and grids (1.09 to 1.12 times):
 //    there optipng's zlib level 9 wins by following up to 4096 earlier
 //    places of each 3-byte string, which always reaches the row above, at
-//    2 to 5 times libpng's time (cut to 256 with deflateTune, its gain was
-//    gone; libdeflate matched it only at level 12, at 20 times). On photos
-//    libdeflate's levels up to 9 were 10 % larger than zlib's run-length
-//    encoding after the Paeth filter, which stays.
+//    2 to 5 times libpng's time (cut to 2048, its gain was gone; libdeflate
+//    matched it only at level 12, at 20 times). On photos libdeflate's
+//    levels up to 9 were 10 % larger than zlib's run-length encoding after
+//    the Paeth filter, which stays.
 PngCompression TruecolourCompression(PngMode mode, bool flat) {
   if (mode == PngMode::kFast) return {PNG_FILTER_UP, 6, Z_RLE, 5};
   if (flat) return {PNG_FILTER_NONE, 9, Z_DEFAULT_STRATEGY, 5};
