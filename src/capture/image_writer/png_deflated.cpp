@@ -14,27 +14,26 @@ namespace {
 
 // The trial: the filtered rows in bands of kBandRows rows, every other band
 // (half the image), each band compressed on its own at kTrialLevel.
-// Measured on the corpus (21 screens, photos, gradients, up to 3840x2160)
-// against the choice the whole image at the real level would make: this
+// Measured on the truecolour images of the corpus (screens, photos,
+// gradients, up to 3840x2160) against the choice the whole image at the
+// real level would make: this
 // sample chose within 1.7 % of the better filtering on every image (a text
 // page, where the two differ by that much); a quarter (bands of 32 every 128
 // rows) chose wrong by 7 % on a control panel, bands of 128 every 512 by
 // 13 % on a web page. Level 6 chose within 0.6 % at a third more time.
 constexpr int32_t kBandRows = 64;
 constexpr int kTrialLevel = 4;
-// Palette images are written with zlib at level 8 unfiltered, at 9 filtered
-// (a file manager 5 % smaller, text windows 3 to 8 % larger than
-// unfiltered). Their trial runs at level 8: below it, deflate finds too few
-// of the long runs of unfiltered indices, and level 4 or 7 preferred the
-// filters on a console window where they made the file 6 % larger.
+// The palette trial runs at level 8: below it, deflate finds too few of the
+// long runs of unfiltered indices, and level 4 or 7 preferred the filters
+// on a console window where they made the file 9 % larger.
 constexpr int kPaletteTrialLevel = 8;
 
 int32_t RowsOfBand(int32_t top, int32_t height) { return std::min(kBandRows, height - top); }
 
 // The share of pixels (every fourth row) that differ from the pixel to their
 // left or above by 1 to 3 levels at most in each colour: shading. Measured:
-// 0.33 on a desktop of gradients, at most 0.06 on screens of windows (0.96
-// on a photo, which does not come here). Above kSmoothShare the rows are
+// 0.33 on a desktop of gradients, at most 0.085 on screens of windows and
+// slides (0.96 on a photo, which does not come here). Above kSmoothShare the rows are
 // filtered by the least entropy: on the gradients 19 % smaller than by the
 // fewest pairs, where on screens of windows it was up to 7 % larger.
 constexpr double kSmoothShare = 0.15;

@@ -49,9 +49,9 @@ EncodeStatus DeflateScreen(const BgrxImage& image, CompressedBytes* out,
 
 // Whether a palette image's rows (indices packed to bit_depth) compress
 // smaller filtered by the minimum sum than unfiltered, by a trial on a
-// quarter of them: filters paid on a window of framed panels (12 %), not
-// on text, where unfiltered indices repeat as whole runs and glyphs (3 to
-// 8 % larger filtered). False when memory is short.
+// quarter of them: filters paid on a window of framed panels (11 %), not
+// on text, where unfiltered indices repeat as whole runs and glyphs (9 to
+// 13 % larger filtered). False when memory is short.
 bool PaletteFiltersPay(const uint8_t* indices, int32_t width, int32_t height, int bit_depth);
 
 // A palette image's zlib stream: its rows (indices packed to bit_depth)

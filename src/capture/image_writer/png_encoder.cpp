@@ -378,7 +378,7 @@ PngMode PngModeFromByte(uint8_t mode) {
 //    mode. In mode 0 the rows are compressed whole by zlib instead, its
 //    search reaching just past one row (png_deflated.h: PaletteChain), and
 //    filtered by the minimum sum where a trial prefers that (as optipng -o2
-//    tries both): on a window with shaded panels 12 % smaller than
+//    tries both): on a window of framed panels 11 % smaller than
 //    unfiltered. Palette images too large for memory keep level 8 (9
 //    filtered) through libpng.
 //  - Screen-like truecolour images in the normal mode go to libdeflate

@@ -145,10 +145,10 @@ constexpr size_t kPairStep = 3;
 
 double EntropyBits(const uint8_t* bytes, size_t count) {
   static const CountLogTable count_log;
-  // Four histograms, so that runs of one value do not make each count wait
-  // on the one before.
   // Every other byte only: half the work, and on the corpus the filters it
-  // chose made files within 3 % of those chosen by every byte.
+  // chose made files within 3 % of those chosen by every byte. Four
+  // histograms, so that runs of one value do not make each count wait on
+  // the one before.
   std::array<std::array<uint32_t, 256>, 4> counts{};
   size_t i = 0;
   for (; i + 8 <= count; i += 8) {
