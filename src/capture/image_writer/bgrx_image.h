@@ -17,4 +17,11 @@ struct BgrxImage {
   bool Empty() const { return width <= 0 || height <= 0; }
 };
 
+// A pixel's colour as one number, its unused byte left out: blue in the low
+// byte, red in the third.
+inline uint32_t PixelColour(const uint8_t* bgrx) {
+  return static_cast<uint32_t>(bgrx[0]) | static_cast<uint32_t>(bgrx[1]) << 8 |
+         static_cast<uint32_t>(bgrx[2]) << 16;
+}
+
 }  // namespace tomarigi::image_writer

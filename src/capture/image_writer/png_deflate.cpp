@@ -8,16 +8,9 @@
 #include <new>
 
 namespace tomarigi::image_writer {
-namespace {
-
-struct CompressorDeleter {
-  void operator()(libdeflate_compressor* compressor) const {
-    libdeflate_free_compressor(compressor);
-  }
-};
-using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
-
-}  // namespace
+void CompressorDeleter::operator()(libdeflate_compressor* compressor) const {
+  libdeflate_free_compressor(compressor);
+}
 
 EncodeStatus DeflateZlib(const uint8_t* data, size_t size, int level, CompressedBytes* out) {
   const Compressor compressor(libdeflate_alloc_compressor(std::clamp(level, 0, kMaxDeflateLevel)));
@@ -69,17 +62,15 @@ EncodeStatus DeflateZlibBest(const uint8_t* data, size_t size, int max_chain,
 DeflatedSizes::DeflatedSizes(int level, size_t max_piece)
     : compressor_(libdeflate_alloc_compressor(std::clamp(level, 0, kMaxDeflateLevel))),
       max_piece_(max_piece) {
-  if (compressor_ == nullptr) return;
-  capacity_ = libdeflate_zlib_compress_bound(compressor_, max_piece);
+  if (!compressor_) return;
+  capacity_ = libdeflate_zlib_compress_bound(compressor_.get(), max_piece);
   buffer_.reset(new (std::nothrow) uint8_t[capacity_]);
 }
-
-DeflatedSizes::~DeflatedSizes() { libdeflate_free_compressor(compressor_); }
 
 size_t DeflatedSizes::Of(const uint8_t* data, size_t size) {
   if (!Valid() || size > max_piece_) return SIZE_MAX;
   const size_t compressed =
-      libdeflate_zlib_compress(compressor_, data, size, buffer_.get(), capacity_);
+      libdeflate_zlib_compress(compressor_.get(), data, size, buffer_.get(), capacity_);
   return compressed == 0 ? SIZE_MAX : compressed;
 }
 

@@ -32,24 +32,27 @@ EncodeStatus DeflateZlib(const uint8_t* data, size_t size, int level, Compressed
 // follows 4096). kOk, kOutOfMemory, or kEncoderFailed.
 EncodeStatus DeflateZlibBest(const uint8_t* data, size_t size, int max_chain, CompressedBytes* out);
 
+// Owns one libdeflate compressor.
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* compressor) const;
+};
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
+
 // Measures what pieces of data compress to, one compressor and one output
 // buffer for them all: for trials, where the bytes themselves are not kept.
 class DeflatedSizes {
  public:
   // Pieces of up to max_piece bytes at level (clamped to 0..12).
   DeflatedSizes(int level, size_t max_piece);
-  ~DeflatedSizes();
-  DeflatedSizes(const DeflatedSizes&) = delete;
-  DeflatedSizes& operator=(const DeflatedSizes&) = delete;
 
   // False when the compressor or the buffer could not be had.
-  bool Valid() const { return compressor_ != nullptr && buffer_ != nullptr; }
+  bool Valid() const { return compressor_ && buffer_; }
   // The piece's size as a zlib stream of its own; SIZE_MAX when not Valid
   // or when the piece is larger than max_piece.
   size_t Of(const uint8_t* data, size_t size);
 
  private:
-  libdeflate_compressor* compressor_;
+  Compressor compressor_;
   size_t max_piece_;
   size_t capacity_ = 0;
   std::unique_ptr<uint8_t[]> buffer_;

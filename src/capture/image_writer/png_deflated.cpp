@@ -38,11 +38,6 @@ int32_t RowsOfBand(int32_t top, int32_t height) { return std::min(kBandRows, hei
 // fewest pairs, where on screens of windows it was up to 7 % larger.
 constexpr double kSmoothShare = 0.15;
 
-uint32_t Rgb(const uint8_t* bgrx) {
-  return static_cast<uint32_t>(bgrx[0]) | static_cast<uint32_t>(bgrx[1]) << 8 |
-         static_cast<uint32_t>(bgrx[2]) << 16;
-}
-
 bool Slight(const uint8_t* pixel, const uint8_t* neighbour) {
   bool differs = false;
   for (int channel = 0; channel < 3; ++channel) {
@@ -59,12 +54,12 @@ double SmoothShare(const BgrxImage& image) {
   for (int32_t y = 1; y < image.height; y += 4) {
     const uint8_t* row = image.Row(y);
     const uint8_t* above = image.Row(y - 1);
-    uint32_t left = Rgb(row);
+    uint32_t left = PixelColour(row);
     for (int32_t x = 1; x < image.width; ++x) {
       const uint8_t* pixel = row + 4 * x;
-      const uint32_t colour = Rgb(pixel);
+      const uint32_t colour = PixelColour(pixel);
       // Most pixels of a screen repeat both neighbours.
-      if (colour != left || colour != Rgb(above + 4 * x)) {
+      if (colour != left || colour != PixelColour(above + 4 * x)) {
         smooth += Slight(pixel, pixel - 4) || Slight(pixel, above + 4 * x);
       }
       left = colour;

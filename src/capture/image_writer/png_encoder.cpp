@@ -19,6 +19,7 @@
 
 #include "capture/image_writer/png_chunks.h"
 #include "capture/image_writer/png_deflated.h"
+#include "capture/image_writer/png_filtered_image.h"
 
 namespace tomarigi::image_writer {
 namespace {
@@ -122,36 +123,9 @@ EncodeStatus RunFrame(Frame& frame, size_t row_bytes, ByteSink& sink) {
 
 // --- Rows ----------------------------------------------------------------------------------
 
-uint32_t Colour(const uint8_t* bgrx) {
-  return static_cast<uint32_t>(bgrx[0]) | static_cast<uint32_t>(bgrx[1]) << 8 |
-         static_cast<uint32_t>(bgrx[2]) << 16;
-}
-
-// One BGRX pixel as red, green, blue in the low three bytes (little-endian).
-uint32_t RgbOf(uint32_t bgrx) {
-  return (bgrx & 0xFF) << 16 | (bgrx & 0xFF00) | (bgrx >> 16 & 0xFF);
-}
-
 const uint8_t* ProduceRgbRow(const void* context, int32_t y, uint8_t* buffer) {
   const auto& image = *static_cast<const BgrxImage*>(context);
-  const uint8_t* source = image.Row(y);
-  uint8_t* out = buffer;
-  int32_t x = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Each pixel is stored as 4 bytes, the next one 3 bytes on: the row
-    // buffer has room for the one byte written past the last pixel.
-    for (; x < image.width; ++x, source += 4, out += 3) {
-      uint32_t pixel;
-      std::memcpy(&pixel, source, 4);
-      const uint32_t rgb = RgbOf(pixel);
-      std::memcpy(out, &rgb, 4);
-    }
-  }
-  for (; x < image.width; ++x, source += 4, out += 3) {
-    out[0] = source[2];
-    out[1] = source[1];
-    out[2] = source[0];
-  }
+  ConvertRowToRgb(image.Row(y), image.width, buffer);
   return buffer;
 }
 
@@ -163,9 +137,9 @@ double FlatShare(const BgrxImage& image) {
   uint64_t total = 0;
   for (int32_t y = 0; y < image.height; y += 4) {
     const uint8_t* row = image.Row(y);
-    uint32_t left = Colour(row);
+    uint32_t left = PixelColour(row);
     for (int32_t x = 1; x < image.width; ++x) {
-      const uint32_t colour = Colour(row + 4 * x);
+      const uint32_t colour = PixelColour(row + 4 * x);
       equal += colour == left;
       left = colour;
     }
@@ -435,12 +409,12 @@ bool IndexColours(const BgrxImage& image, int max_colours, IndexedImage* out) {
   out->indices.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
   ColourTable table;
   uint8_t* to = out->indices.data();
-  uint32_t last_colour = Colour(image.Row(0));
+  uint32_t last_colour = PixelColour(image.Row(0));
   int last_index = table.Find(last_colour, out->palette, max_colours);
   for (int32_t y = 0; y < image.height; ++y) {
     const uint8_t* from = image.Row(y);
     for (int32_t x = 0; x < image.width; ++x, from += 4) {
-      const uint32_t colour = Colour(from);
+      const uint32_t colour = PixelColour(from);
       if (colour != last_colour) {
         const int index = table.Find(colour, out->palette, max_colours);
         if (index < 0) return false;

@@ -53,30 +53,6 @@ class RowPair {
   PngFilter previous_ = PngFilter::kNone;
 };
 
-// One BGRX pixel as red, green, blue in the low three bytes (little-endian).
-uint32_t RgbOf(uint32_t bgrx) {
-  return (bgrx & 0xFF) << 16 | (bgrx & 0xFF00) | (bgrx >> 16 & 0xFF);
-}
-
-void ConvertToRgb(const uint8_t* source, int32_t width, uint8_t* out) {
-  int32_t x = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Each pixel is stored as 4 bytes, the next one 3 bytes on: the row has
-    // room for the one byte written past its last pixel.
-    for (; x < width; ++x, source += 4, out += 3) {
-      uint32_t pixel;
-      std::memcpy(&pixel, source, 4);
-      const uint32_t rgb = RgbOf(pixel);
-      std::memcpy(out, &rgb, 4);
-    }
-  }
-  for (; x < width; ++x, source += 4, out += 3) {
-    out[0] = source[2];
-    out[1] = source[1];
-    out[2] = source[0];
-  }
-}
-
 void PackIndices(const uint8_t* source, int32_t width, int bit_depth, uint8_t* out) {
   if (bit_depth == 8) {
     std::memcpy(out, source, static_cast<size_t>(width));
@@ -99,7 +75,31 @@ bool Allocate(size_t size, FilteredImage* out) {
   return out->bytes != nullptr;
 }
 
+// One BGRX pixel as red, green, blue in the low three bytes (little-endian).
+uint32_t RgbOf(uint32_t bgrx) {
+  return (bgrx & 0xFF) << 16 | (bgrx & 0xFF00) | (bgrx >> 16 & 0xFF);
+}
+
 }  // namespace
+
+void ConvertRowToRgb(const uint8_t* source, int32_t width, uint8_t* out) {
+  int32_t x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Each pixel is stored as 4 bytes, the next one 3 bytes on: out has room
+    // for the one byte written past the last pixel.
+    for (; x < width; ++x, source += 4, out += 3) {
+      uint32_t pixel;
+      std::memcpy(&pixel, source, 4);
+      const uint32_t rgb = RgbOf(pixel);
+      std::memcpy(out, &rgb, 4);
+    }
+  }
+  for (; x < width; ++x, source += 4, out += 3) {
+    out[0] = source[2];
+    out[1] = source[1];
+    out[2] = source[0];
+  }
+}
 
 size_t PngRowBytes(int32_t width, int bits_per_pixel) {
   return (static_cast<size_t>(width) * static_cast<size_t>(bits_per_pixel) + 7) / 8;
@@ -128,11 +128,11 @@ EncodeStatus FilterTruecolourRows(const BgrxImage& image, int32_t first, int32_t
   RowPair rows(row_bytes);
   if (!rows.Valid()) return EncodeStatus::kOutOfMemory;
   if (first > 0) {
-    ConvertToRgb(image.Row(first - 1), image.width, rows.current());
+    ConvertRowToRgb(image.Row(first - 1), image.width, rows.current());
     rows.Advance();
   }
   for (int32_t y = first; y < first + count; ++y, rows.Advance()) {
-    ConvertToRgb(image.Row(y), image.width, rows.current());
+    ConvertRowToRgb(image.Row(y), image.width, rows.current());
     out = rows.FilterInto(choice, 3, out);
   }
   return EncodeStatus::kOk;

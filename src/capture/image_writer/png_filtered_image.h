@@ -18,6 +18,11 @@ struct FilteredImage {
   size_t size = 0;
 };
 
+// A row of width BGRX pixels as 8-bit RGB, three bytes a pixel. out has room
+// for one byte more than the 3 * width it gets, which the conversion may
+// overwrite.
+void ConvertRowToRgb(const uint8_t* source, int32_t width, uint8_t* out);
+
 // Bytes of one stored row (without its filter type byte): width pixels of
 // bit_depth bits each (times 3 for RGB), rounded up to whole bytes.
 size_t PngRowBytes(int32_t width, int bits_per_pixel);
